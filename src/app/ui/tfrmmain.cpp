@@ -1,0 +1,193 @@
+#include "tfrmmain.h"
+
+#include "app/debuglog.h"
+#include "app/vantorcore.h"
+#include "model/ui/tfrmerrors.h"
+#include "tfrmabout.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
+    : QMainWindow(parent), dialogs_(this),
+      core_(new VantorCore(prompter ? prompter : &dialogs_, this)) {
+  setObjectName(QStringLiteral("TfrmMain"));
+  setWindowTitle(QStringLiteral("Vantor"));
+  resize(1100, 720);
+
+  pgcMain = new QTabWidget(this);
+  pgcMain->setObjectName(QStringLiteral("pgcMain"));
+  tabPrg = buildProgrammingPage();
+  tabDebug = buildDebugPage();
+  pgcMain->addTab(tabPrg, tr("Programming"));
+  setCentralWidget(pgcMain);
+
+  buildMenus();
+  buildStatusBar();
+
+  frmAbout = new TfrmAbout(this);
+  frmErrors = new TfrmErrors(&core_->errorList(), this);
+  connect(core_, &VantorCore::errorsFound, frmErrors, &QWidget::show);
+  connect(core_, &VantorCore::propertyPanelsHidden, this, &TfrmMain::hidePropertyPanels);
+  hidePropertyPanels();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QWidget* TfrmMain::buildProgrammingPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("tabPrg"));
+  auto* layout = new QHBoxLayout(page);
+  auto* splitter = new QSplitter(Qt::Horizontal, page);
+
+  lstPrgSysGrp = new QTreeView(splitter);
+  lstPrgSysGrp->setObjectName(QStringLiteral("lstPrgSysGrp"));
+  lstPrgSysGrp->setHeaderHidden(true);
+
+  auto* right = new QWidget(splitter);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  grpPrgSystem = new QGroupBox(tr("System"), right);
+  grpPrgSystem->setObjectName(QStringLiteral("grpPrgSystem"));
+  grpPrgSite = new QGroupBox(tr("Site"), right);
+  grpPrgSite->setObjectName(QStringLiteral("grpPrgSite"));
+  grpPrg = new QGroupBox(tr("Group"), right);
+  grpPrg->setObjectName(QStringLiteral("grpPrg"));
+  lstPrg = new QTableView(right);
+  lstPrg->setObjectName(QStringLiteral("lstPrg"));
+  lstPrg->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  rightLayout->addWidget(grpPrgSystem);
+  rightLayout->addWidget(grpPrgSite);
+  rightLayout->addWidget(grpPrg);
+  rightLayout->addWidget(lstPrg, 1);
+
+  splitter->addWidget(lstPrgSysGrp);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(1, 3);
+  splitter->setSizes({280, 820});
+  layout->addWidget(splitter);
+  return page;
+}
+
+QWidget* TfrmMain::buildDebugPage() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("tabDebug"));
+  auto* layout = new QVBoxLayout(page);
+  auto* switches = new QHBoxLayout;
+  chkDebugging = new QCheckBox(tr("Debugging"), page);
+  chkDebugging->setObjectName(QStringLiteral("chkDebugging"));
+  chkDebugSerial = new QCheckBox(tr("Log serial traffic"), page);
+  chkDebugSerial->setObjectName(QStringLiteral("chkDebugSerial"));
+  switches->addWidget(chkDebugging);
+  switches->addWidget(chkDebugSerial);
+  switches->addStretch(1);
+  memLog = new QPlainTextEdit(page);
+  memLog->setObjectName(QStringLiteral("memLog"));
+  memLog->setReadOnly(true);
+  memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+  memLog->setFont(QFont(QStringLiteral("monospace")));
+  layout->addLayout(switches);
+  layout->addWidget(memLog, 1);
+
+  DebugLog& log = core_->debugLog();
+  connect(chkDebugging, &QCheckBox::toggled, &log, &DebugLog::setEnabled);
+  connect(chkDebugSerial, &QCheckBox::toggled, &log, &DebugLog::setTraceSerial);
+  connect(&log, &DebugLog::lineAdded, memLog, &QPlainTextEdit::appendPlainText);
+  connect(&log, &DebugLog::cleared, memLog, &QPlainTextEdit::clear);
+  return page;
+}
+
+void TfrmMain::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
+  mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+  mnuFileExit->setShortcut(QKeySequence::Quit);
+
+  QMenu* programming = menuBar()->addMenu(tr("&Programming"));
+  mnuProgrammingClear =
+      programming->addAction(tr("&Clear"), this, &TfrmMain::mnuProgrammingClearClick);
+  mnuProgrammingClear->setObjectName(QStringLiteral("mnuProgrammingClear"));
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  mnuHelpDebug = help->addAction(tr("&Debug"));
+  mnuHelpDebug->setObjectName(QStringLiteral("mnuHelpDebug"));
+  mnuHelpDebug->setCheckable(true);
+  connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
+  help->addSeparator();
+  mnuHelpAbout = help->addAction(tr("&About"), this, &TfrmMain::mnuHelpAboutClick);
+  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
+}
+
+void TfrmMain::buildStatusBar() {
+  const int widths[] = {110, 140, 140, 0};
+  for (int i = 0; i < int(statusPanels.size()); ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("stsPanel%1").arg(i));
+    if (widths[i] > 0)
+      label->setMinimumWidth(widths[i]);
+    statusBar()->addWidget(label, widths[i] > 0 ? 0 : 1);
+    statusPanels[size_t(i)] = label;
+  }
+  statusPanels[0]->setText(tr("Disconnected"));
+  statusPanels[3]->setText(tr("Ready"));
+  prgStatus = new QProgressBar(this);
+  prgStatus->setObjectName(QStringLiteral("prgStatus"));
+  prgStatus->setMaximumWidth(200);
+  prgStatus->setTextVisible(false);
+  prgStatus->setRange(0, 1);
+  prgStatus->setValue(0);
+  statusBar()->addPermanentWidget(prgStatus);
+
+  connect(core_, &VantorCore::statusTextChanged, this, [this](int panel, const QString& text) {
+    if (panel >= 0 && panel < int(statusPanels.size()))
+      statusPanels[size_t(panel)]->setText(text);
+  });
+  connect(core_, &VantorCore::progressChanged, this, [this](int value, int maximum) {
+    prgStatus->setRange(0, qMax(1, maximum));
+    prgStatus->setValue(qBound(0, value, qMax(1, maximum)));
+  });
+}
+
+void TfrmMain::setDebugPageVisible(bool visible) {
+  const int at = pgcMain->indexOf(tabDebug);
+  if (visible && at < 0)
+    pgcMain->addTab(tabDebug, tr("Debug"));
+  else if (!visible && at >= 0)
+    pgcMain->removeTab(at);
+  mnuHelpDebug->setChecked(visible);
+}
+
+bool TfrmMain::isDebugPageVisible() const { return pgcMain->indexOf(tabDebug) >= 0; }
+
+void TfrmMain::hidePropertyPanels() {
+  grpPrg->hide();
+  grpPrgSystem->hide();
+  grpPrgSite->hide();
+}
+
+void TfrmMain::mnuProgrammingClearClick() { core_->clearProgramming(); }
+
+void TfrmMain::mnuHelpAboutClick() { frmAbout->exec(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+  chkDebugging->setChecked(false);
+  core_->log(QStringLiteral("appQuit: Saving log"));
+  core_->saveDebugLog();
+  event->accept();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The main window: the programming page, the debug page, menus and status bar.
+// It owns one VantorCore and shows it; every operation lives in the core.
+
+#include "dialogprompter.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QTabWidget;
+class QTableView;
+class QTreeView;
+class TfrmAbout;
+class TfrmErrors;
+class VantorCore;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+public:
+  // prompter: who answers the program's questions; nullptr for the desktop's dialogs.
+  explicit TfrmMain(Prompter* prompter = nullptr, QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  VantorCore& core() { return *core_; }
+  void setDebugPageVisible(bool visible);
+  bool isDebugPageVisible() const;
+
+  QTabWidget* pgcMain = nullptr;
+  QWidget* tabPrg = nullptr;
+  QWidget* tabDebug = nullptr;
+  QTreeView* lstPrgSysGrp = nullptr;
+  QTableView* lstPrg = nullptr;
+  QGroupBox* grpPrgSystem = nullptr;
+  QGroupBox* grpPrgSite = nullptr;
+  QGroupBox* grpPrg = nullptr;
+  QPlainTextEdit* memLog = nullptr;
+  QCheckBox* chkDebugging = nullptr;
+  QCheckBox* chkDebugSerial = nullptr;
+  QAction* mnuFileExit = nullptr;
+  QAction* mnuProgrammingClear = nullptr;
+  QAction* mnuHelpDebug = nullptr;
+  QAction* mnuHelpAbout = nullptr;
+  std::array<QLabel*, 4> statusPanels{};
+  QProgressBar* prgStatus = nullptr;
+  TfrmAbout* frmAbout = nullptr;
+  TfrmErrors* frmErrors = nullptr;
+
+public Q_SLOTS:
+  void mnuProgrammingClearClick();
+  void mnuHelpAboutClick();
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  QWidget* buildProgrammingPage();
+  QWidget* buildDebugPage();
+  void buildMenus();
+  void buildStatusBar();
+  void hidePropertyPanels();
+
+  DialogPrompter dialogs_;
+  VantorCore* core_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+// The code tables shared by editors, transfers and file formats: system and site types,
+// tone codes, modulations, the two text forms of a frequency, and reply-word conversion.
+// None of these fail: unknown input maps to the table's default.
+
+#include <QString>
+#include <QStringList>
+
+class DebugLog;
+
+// System types: display names and codes by list position, per command set.
+QStringList systemTypeNames(int commandSet);
+QStringList systemTypeCodes(int commandSet);
+QString systemTypeCode(int commandSet, int position);         // "CNV" when outside
+int systemTypePosition(int commandSet, const QString& code);  // 0 when unknown; ignores case
+
+// Site types of a system type (command set 2 only).
+QStringList siteTypeCodes(const QString& systemType);
+QString siteTypeCode(int commandSet, const QString& systemType, int position);  // "C" when none
+int siteTypePosition(int commandSet, const QString& systemType, const QString& code);
+
+// Tone codes 0 to 255.
+constexpr int kToneNone = 0;
+constexpr int kToneSearch = 127;
+constexpr int kFirstCtcss = 64;
+constexpr int kLastCtcss = 113;
+constexpr int kFirstDcs = 128;
+constexpr int kLastDcs = 231;
+double toneValue(int code);  // Hz for CTCSS, the DCS code number for DCS, 0 otherwise
+QString toneName(int code);
+int toneCode(const QString& name);  // 0 when no code has that name
+
+// Modulation codes.
+QStringList modulationCodes(bool smallHandheld);
+QStringList quickModulationCodes();  // the grid's quick menu, by position
+
+// Frequencies: scanner form is eight digits ("01552350"), display form "155.2350".
+QString displayToScannerFreq(const QString& text, const QString& modelName);
+QString displayToScannerFreqUnchecked(const QString& text);
+QString scannerToDisplayFreq(const QString& text);
+QString frequencyUnit(const QString& text);  // "MHz" or empty
+bool isNumber(const QString& text);
+
+// Reply words and numbers to integers: "ON" 1, "OFF" 0, "." -1, "12" 12, junk -1.
+qint32 strToInt(const QString& text, DebugLog* log = nullptr);
+
+// Keeps the printable ASCII characters of a typed name, without ",".
+QString filterName(const QString& name);

@@ -1,0 +1,248 @@
+#pragma once
+
+// An ordered table of owned records, addressed by 0-based position.
+//
+// Readers get const access only; every change goes through append(), modify(),
+// replace() or a removal, so the table always knows when a record's Index, parent
+// indexes or deleted mark move. That lets it keep a look-up index beside the rows
+// (first position per Index, live counts per parent) whose answers are exactly
+// those of a linear scan in store order, at constant cost per query.
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <concepts>
+#include <memory>
+#include <vector>
+
+template <class T>
+concept HasSystemIndex = requires(T r) { r.SystemIndex; };
+template <class T>
+concept HasGroupIndex = requires(T r) { r.GroupIndex; };
+
+template <class T> class RecordTable {
+public:
+  class const_iterator {
+  public:
+    using Inner = typename std::vector<std::unique_ptr<T>>::const_iterator;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
+    explicit const_iterator(Inner it) : it_(it) {}
+    const T& operator*() const { return **it_; }
+    const T* operator->() const { return it_->get(); }
+    const_iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto old = *this;
+      ++it_;
+      return old;
+    }
+    bool operator==(const const_iterator&) const = default;
+
+  private:
+    Inner it_{};
+  };
+
+  RecordTable() = default;
+  RecordTable(const RecordTable&) = delete;
+  RecordTable& operator=(const RecordTable&) = delete;
+
+  int size() const { return int(rows_.size()); }
+  bool isEmpty() const { return rows_.empty(); }
+  const_iterator begin() const { return const_iterator(rows_.cbegin()); }
+  const_iterator end() const { return const_iterator(rows_.cend()); }
+
+  const T& operator[](int pos) const {
+    Q_ASSERT(pos >= 0 && pos < size());
+    return *rows_[size_t(pos)];
+  }
+  // The record at pos, or nullptr when pos is outside the table.
+  const T* value(int pos) const { return pos >= 0 && pos < size() ? rows_[size_t(pos)].get() : nullptr; }
+
+  // Appends a record and returns its position.
+  int append(T record) {
+    rows_.push_back(std::make_unique<T>(std::move(record)));
+    const int pos = size() - 1;
+    if (cacheValid_)
+      addToCache(pos, keysOf(*rows_.back()));
+    return pos;
+  }
+
+  // Changes the record at pos through fn(T&). Positions outside the table are ignored.
+  template <class Fn> void modify(int pos, Fn&& fn) {
+    if (pos < 0 || pos >= size())
+      return;
+    T& rec = *rows_[size_t(pos)];
+    if (!cacheValid_) {
+      fn(rec);
+      return;
+    }
+    const Keys before = keysOf(rec);
+    fn(rec);
+    const Keys after = keysOf(rec);
+    if (!(before == after))
+      moveInCache(pos, before, after);
+  }
+
+  void replace(int pos, T record) {
+    modify(pos, [&](T& r) { r = std::move(record); });
+  }
+
+  // Removes the record at pos, keeping the order of the rest; -1 or outside does nothing.
+  void removeAt(int pos) {
+    if (pos < 0 || pos >= size())
+      return;
+    rows_.erase(rows_.begin() + pos);
+    invalidate();
+  }
+
+  // Removes every record whose flag in drop is set, in one pass.
+  void removeMarked(const std::vector<bool>& drop) {
+    size_t out = 0;
+    for (size_t in = 0; in < rows_.size(); ++in) {
+      if (in < drop.size() && drop[in])
+        continue;
+      if (out != in)
+        rows_[out] = std::move(rows_[in]);
+      ++out;
+    }
+    if (out == rows_.size())
+      return;
+    rows_.resize(out);
+    invalidate();
+  }
+
+  void clear() {
+    rows_.clear();
+    invalidate();
+  }
+
+  // Position of the first record with this Index, or -1.
+  int findByIndex(qint32 index) const {
+    ensureCache();
+    return firstPos_.value(index, -1);
+  }
+  bool containsIndex(qint32 index) const { return findByIndex(index) >= 0; }
+
+  // Position of the first record for which pred holds, or -1.
+  template <class Pred> int findFirst(Pred&& pred) const {
+    for (int i = 0; i < size(); ++i)
+      if (pred(*rows_[size_t(i)]))
+        return i;
+    return -1;
+  }
+
+  // Counts of records without the deleted mark.
+  int countLive() const {
+    ensureCache();
+    return liveTotal_;
+  }
+  int countLiveInSystem(qint32 systemIndex) const
+    requires HasSystemIndex<T>
+  {
+    ensureCache();
+    return liveBySystem_.value(systemIndex, 0);
+  }
+  int countLiveInGroup(qint32 groupIndex) const
+    requires HasGroupIndex<T>
+  {
+    ensureCache();
+    return liveByGroup_.value(groupIndex, 0);
+  }
+
+private:
+  struct Keys {
+    qint32 index = 0;
+    qint32 system = 0;
+    qint32 group = 0;
+    bool live = true;
+    bool operator==(const Keys&) const = default;
+  };
+
+  static Keys keysOf(const T& r) {
+    Keys k;
+    k.index = r.Index;
+    if constexpr (HasSystemIndex<T>)
+      k.system = r.SystemIndex;
+    if constexpr (HasGroupIndex<T>)
+      k.group = r.GroupIndex;
+    k.live = !r.Delete;
+    return k;
+  }
+
+  void invalidate() const {
+    cacheValid_ = false;
+    firstPos_.clear();
+    indexCount_.clear();
+    liveBySystem_.clear();
+    liveByGroup_.clear();
+    liveTotal_ = 0;
+  }
+
+  void ensureCache() const {
+    if (cacheValid_)
+      return;
+    invalidate();
+    firstPos_.reserve(size());
+    indexCount_.reserve(size());
+    for (int i = 0; i < size(); ++i)
+      addToCache(i, keysOf(*rows_[size_t(i)]));
+    cacheValid_ = true;
+  }
+
+  // Adds a record at pos; only valid for the last position or while rebuilding in order.
+  void addToCache(int pos, const Keys& k) const {
+    if (!firstPos_.contains(k.index))
+      firstPos_.insert(k.index, pos);
+    ++indexCount_[k.index];
+    addLive(k, +1);
+  }
+
+  void addLive(const Keys& k, int delta) const {
+    if (!k.live)
+      return;
+    liveTotal_ += delta;
+    if constexpr (HasSystemIndex<T>)
+      liveBySystem_[k.system] += delta;
+    if constexpr (HasGroupIndex<T>)
+      liveByGroup_[k.group] += delta;
+  }
+
+  void moveInCache(int pos, const Keys& before, const Keys& after) {
+    if (before.index != after.index) {
+      int& left = indexCount_[before.index];
+      --left;
+      if (left == 0) {
+        indexCount_.remove(before.index);
+        firstPos_.remove(before.index);
+      } else if (firstPos_.value(before.index) == pos) {
+        // Another record shares the old index further down: finding it needs a scan.
+        invalidate();
+        return;
+      }
+      ++indexCount_[after.index];
+      auto it = firstPos_.find(after.index);
+      if (it == firstPos_.end())
+        firstPos_.insert(after.index, pos);
+      else if (pos < *it)
+        *it = pos;
+    }
+    addLive(before, -1);
+    addLive(after, +1);
+  }
+
+  std::vector<std::unique_ptr<T>> rows_;
+  // The look-up index, rebuilt on first use after a removal.
+  mutable bool cacheValid_ = true;
+  mutable QHash<qint32, int> firstPos_;
+  mutable QHash<qint32, int> indexCount_;
+  mutable QHash<qint32, int> liveBySystem_;
+  mutable QHash<qint32, int> liveByGroup_;
+  mutable int liveTotal_ = 0;
+};
