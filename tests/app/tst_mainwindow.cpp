@@ -1,0 +1,113 @@
+#include "app/debuglog.h"
+#include "app/scriptedprompter.h"
+#include "app/ui/tfrmabout.h"
+#include "app/ui/tfrmmain.h"
+#include "app/vantorcore.h"
+#include "model/ui/tfrmerrors.h"
+#include "vantorversion.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void startsWithProgrammingPageAndHiddenPanels();
+  void debugPageFollowsTheMenuAndShowsTheLog();
+  void clearMenuAsksAndEmptiesTheStore();
+  void aboutShowsTheVersion();
+  void statusPanelsAndProgressFollowTheCore();
+  void limitsProblemsOpenTheErrorWindow();
+};
+
+void TestMainWindow::startsWithProgrammingPageAndHiddenPanels() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.show();
+  QCOMPARE(w.pgcMain->count(), 1);
+  QCOMPARE(w.pgcMain->currentWidget(), w.tabPrg);
+  QVERIFY(!w.isDebugPageVisible());
+  for (QGroupBox* panel : {w.grpPrg, w.grpPrgSystem, w.grpPrgSite})
+    QVERIFY(!panel->isVisible());
+  QCOMPARE(w.windowTitle(), QStringLiteral("Vantor"));
+}
+
+void TestMainWindow::debugPageFollowsTheMenuAndShowsTheLog() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.mnuHelpDebug->trigger();
+  QVERIFY(w.isDebugPageVisible());
+  QVERIFY(w.mnuHelpDebug->isChecked());
+
+  w.core().log(QStringLiteral("ignored(): debugging is off"));
+  QVERIFY(w.memLog->toPlainText().isEmpty());
+  w.chkDebugging->setChecked(true);
+  w.core().log(QStringLiteral("shown(): now on"));
+  QVERIFY(w.memLog->toPlainText().endsWith(QStringLiteral(" - shown(): now on")));
+  w.chkDebugSerial->setChecked(true);
+  QVERIFY(w.core().debugLog().tracesSerial());
+
+  w.mnuHelpDebug->trigger();
+  QVERIFY(!w.isDebugPageVisible());
+}
+
+void TestMainWindow::clearMenuAsksAndEmptiesTheStore() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().store().addSystem(QStringLiteral("CNV"), QStringLiteral("County"));
+  w.grpPrgSystem->show();
+
+  prompter.answer(Prompter::Button::No);
+  w.mnuProgrammingClear->trigger();
+  QCOMPARE(w.core().store().systems.size(), 1);
+
+  prompter.answer(Prompter::Button::Yes);
+  w.mnuProgrammingClear->trigger();
+  QVERIFY(w.core().store().isEmpty());
+  QVERIFY(w.grpPrgSystem->isHidden());
+  QCOMPARE(prompter.texts(),
+           (QStringList{"Really clear programming?", "Really clear programming?"}));
+}
+
+void TestMainWindow::aboutShowsTheVersion() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  QCOMPARE(w.frmAbout->lblVersion->text(), QStringLiteral("Version: ") + QLatin1String(kVantorVersion));
+}
+
+void TestMainWindow::statusPanelsAndProgressFollowTheCore() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().setStatusText(VantorCore::MessagePanel, QStringLiteral("Reading file..."));
+  QCOMPARE(w.statusPanels[3]->text(), QStringLiteral("Reading file..."));
+  w.core().setStatusText(9, QStringLiteral("ignored"));
+  w.core().progressMax(4);
+  w.core().progressStep();
+  QCOMPARE(w.prgStatus->maximum(), 4);
+  QCOMPARE(w.prgStatus->value(), 1);
+}
+
+void TestMainWindow::limitsProblemsOpenTheErrorWindow() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().model().selectCommandSet(QStringLiteral("SC230"));
+  w.core().store().addSystem(QStringLiteral("M82S"), QStringLiteral("Metro"));
+  QVERIFY(w.core().checkPrgLimits());
+  QVERIFY(w.frmErrors->isVisible());
+  QAbstractItemModel* rows = w.frmErrors->lstErrors->model();
+  QCOMPARE(rows->rowCount(), 1);
+  QCOMPARE(rows->index(0, 2).data().toString(),
+           QStringLiteral("This scanner only supports conventional programming"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
