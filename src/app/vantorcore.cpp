@@ -1,15 +1,20 @@
 #include "vantorcore.h"
 
 #include "debuglog.h"
+#include "files/nativefile.h"
+#include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "prompter.h"
 
+#include "vantorversion.h"
+
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), log_(new DebugLog(this)),
-      store_(new ProgrammingStore(log_, this)) {
+      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)) {
   Q_ASSERT(prompter_);
 }
 
@@ -33,7 +38,15 @@ bool VantorCore::checkPrgLimits() {
   return found;
 }
 
+void VantorCore::setProgrammingBusy(bool busy) {
+  if (busy == programmingBusy_)
+    return;
+  programmingBusy_ = busy;
+  Q_EMIT programmingBusyChanged(busy);
+}
+
 void VantorCore::setStatusText(int panel, const QString& text) {
+  statusTexts_.insert(panel, text);
   Q_EMIT statusTextChanged(panel, text);
 }
 
@@ -58,6 +71,18 @@ QString VantorCore::dataFolder() {
   const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(path);
   return path;
+}
+
+QString VantorCore::writeIntegrityDump(const QString& caption) {
+  const QStringList lines = IndexIntegrity(*store_, log_).integrityDump(
+      {}, QLatin1String(kVantorVersion), caption);
+  const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    return {};
+  for (const QString& line : lines)
+    file.write(line.toLatin1() + '\n');
+  return file.commit() ? path : QString();
 }
 
 bool VantorCore::saveDebugLog() {

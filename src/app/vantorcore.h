@@ -8,9 +8,11 @@
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 
+#include <QHash>
 #include <QObject>
 
 class DebugLog;
+class NativeFile;
 class Prompter;
 
 class VantorCore : public QObject {
@@ -28,6 +30,7 @@ public:
   ScannerModel& model() { return model_; }
   const ScannerModel& model() const { return model_; }
   ErrorListModel& errorList() { return errors_; }
+  NativeFile& nativeFile() { return *nativeFile_; }
   Prompter& prompter() { return *prompter_; }
 
   void log(const QString& message);
@@ -37,8 +40,13 @@ public:
   // The limits check: fills the error list; true when it found problems.
   bool checkPrgLimits();
 
+  // Set while a file is being read into the store: views and monitoring keep away.
+  bool isProgrammingBusy() const { return programmingBusy_; }
+  void setProgrammingBusy(bool busy);
+
   // Status texts and the progress bars.
   void setStatusText(int panel, const QString& text);
+  QString statusText(int panel) const { return statusTexts_.value(panel); }
   void progressMax(int maximum);
   void progressStep();
   void progressSet(int value);
@@ -49,11 +57,15 @@ public:
   static QString dataFolder();
   // Writes the debug log into the data folder; false when it could not be written.
   bool saveDebugLog();
+  // Lists the store into "vtdump.txt" in the data folder, repairing broken groups as it
+  // goes; returns the file's path, or empty when it could not be written.
+  QString writeIntegrityDump(const QString& caption);
 
 Q_SIGNALS:
   void statusTextChanged(int panel, const QString& text);
   void progressChanged(int value, int maximum);
   void propertyPanelsHidden();
+  void programmingBusyChanged(bool busy);
   void errorsFound();
 
 private:
@@ -62,6 +74,9 @@ private:
   ProgrammingStore* store_;
   ScannerModel model_;
   ErrorListModel errors_;
+  NativeFile* nativeFile_;
+  QHash<int, QString> statusTexts_;
+  bool programmingBusy_ = false;
   int progressValue_ = 0;
   int progressMax_ = 0;
 };

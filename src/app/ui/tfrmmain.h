@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTreeView;
@@ -46,7 +47,10 @@ public:
   QCheckBox* chkDebugging = nullptr;
   QCheckBox* chkDebugSerial = nullptr;
   QAction* mnuFileExit = nullptr;
+  QAction* mnuProgrammingOpen = nullptr;
+  QAction* mnuProgrammingSave = nullptr;
   QAction* mnuProgrammingClear = nullptr;
+  QPushButton* cmdIntegrityDump = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
   std::array<QLabel*, 4> statusPanels{};
@@ -55,7 +59,10 @@ public:
   TfrmErrors* frmErrors = nullptr;
 
 public Q_SLOTS:
+  void mnuProgrammingOpenClick();
+  void mnuProgrammingSaveClick();
   void mnuProgrammingClearClick();
+  void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
 
 protected:
@@ -67,6 +74,7 @@ private:
   void buildMenus();
   void buildStatusBar();
   void hidePropertyPanels();
+  void setProgrammingEnabled(bool enabled);
 
   DialogPrompter dialogs_;
   VantorCore* core_;
