@@ -150,10 +150,22 @@ ReadResult readMember(const QByteArray& bytes, const QString& memberName,
   // A wrong password for AES is caught when opening; for traditional encryption or a
   // damaged member it shows as a short read or a CRC failure here.
   char extra;
-  if (filled != content.size() || zip_fread(file.get(), &extra, 1) != 0) {
+  const bool complete = filled == content.size();
+  const zip_int64_t tail = complete ? zip_fread(file.get(), &extra, 1) : -1;
+  if (!complete || tail != 0) {
     const int code = zip_error_code_zip(zip_file_get_error(file.get()));
-    result.status = code == ZIP_ER_WRONGPASSWD ? ReadStatus::WrongPassword : ReadStatus::Damaged;
-    return result;
+    // WinZip AE-2 entries carry no CRC (their check is the AES authentication code), and
+    // this libzip compares the CRC of such entries with 0 at the end: a whole member whose
+    // only complaint is the CRC is sound.
+    const bool aeTwo = (st.valid & ZIP_STAT_CRC) && st.crc == 0 &&
+                       (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                       st.encryption_method != ZIP_EM_NONE &&
+                       st.encryption_method != ZIP_EM_TRAD_PKWARE;
+    if (!(complete && code == ZIP_ER_CRC && aeTwo)) {
+      result.status =
+          code == ZIP_ER_WRONGPASSWD ? ReadStatus::WrongPassword : ReadStatus::Damaged;
+      return result;
+    }
   }
   result.status = ReadStatus::Ok;
   result.content = std::move(content);
