@@ -422,13 +422,12 @@ bool NativeFile::readDocument(VtrDocument doc) {
       const auto tfreqsOf = sectionsBy(doc, tfreqs, "SystemIndex", -1);
       for (int n = 0; n <= systems.count; ++n) {
         const QByteArray sys = systems.name(n);
-        const QByteArray* type = doc.value(sys, "Type");
+        const auto type = doc.value(sys, "Type");
         if (!type || *type == "CNV")
           continue;
         const qint32 owner = integerAt(doc, sys, "Index", -1);
         for (int site : sitesOf.value(owner)) {
-          const QByteArray* siteType = doc.value(sites.name(site), "Type");
-          doc.set(sys, "Type", siteType ? *siteType : QByteArrayLiteral("C"));
+          doc.set(sys, "Type", doc.value(sites.name(site), "Type").value_or("C"));
         }
         const QByteArray group = groups.name(++groups.count);
         const qint32 index = s.nextIndex();
@@ -447,8 +446,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
     const auto tfreqsOf = sectionsBy(doc, tfreqs, "SystemIndex", -1);
     for (int n = 0; n <= systems.count; ++n) {
       const QByteArray sys = systems.name(n);
-      const QByteArray* rawType = doc.value(sys, "Type");
-      const QString type = rawType ? QString::fromLatin1(*rawType) : QStringLiteral("CNV");
+      const QString type = QString::fromLatin1(doc.value(sys, "Type").value_or("CNV"));
       if (type == QLatin1String("CNV"))
         continue;
       log.log(QStringLiteral("readVtr(): convert from: ") + type);
@@ -456,8 +454,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
       log.log(QStringLiteral("readVtr(): convert to: ") + advanced);
       const qint32 owner = integerAt(doc, sys, "Index", -1);
       for (int g : groupsOf.value(owner)) {
-        const QByteArray* groupType = doc.value(groups.name(g), "Type");
-        if ((groupType ? *groupType : QByteArrayLiteral("T")) != "C")
+        if (doc.value(groups.name(g), "Type").value_or("T") != "C")
           continue;
         doc.set(groups.name(g), "Delete", flag(true));
         const QByteArray site = sites.name(++sites.count);

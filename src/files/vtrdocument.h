@@ -3,23 +3,34 @@
 // The sectioned key/value text of a programming file. Section and key names compare
 // without regard to letter case; the first value of a repeated key wins; sections and
 // keys keep the order in which they were first written. Text is 8-bit (Latin-1).
+//
+// Parsed entries are views into the file's own bytes, so reading a large file does not
+// allocate per key.
 
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
 
+#include <deque>
+#include <optional>
 #include <vector>
 
 class VtrDocument {
 public:
   struct Entry {
-    QByteArray key;
-    QByteArray value;
+    QByteArrayView key;
+    QByteArrayView value;
+    quint32 fold;  // hash of the key without regard to case
   };
   struct Section {
-    QByteArray name;
+    QByteArrayView name;
     std::vector<Entry> entries;
-    QHash<QByteArray, int> byKey;  // lower-case key -> first entry
   };
+
+  VtrDocument() = default;
+  VtrDocument(VtrDocument&&) = default;
+  VtrDocument& operator=(VtrDocument&&) = default;
+  VtrDocument(const VtrDocument&) = delete;
+  VtrDocument& operator=(const VtrDocument&) = delete;
 
   // Reads a document: lines trimmed, empty and ";" lines skipped, entries before the
   // first section ignored. Accepts CR LF, LF or CR line ends.
@@ -30,19 +41,33 @@ public:
   int sectionCount() const { return int(sections_.size()); }
   const Section& sectionAt(int i) const { return sections_[size_t(i)]; }
   bool hasSection(QByteArrayView name) const { return find(name) >= 0; }
-
-  // The value of key in section, or nullptr when either is missing.
-  const QByteArray* value(QByteArrayView section, QByteArrayView key) const;
-  // Sets key in section, creating either at the end when missing.
-  void set(QByteArrayView section, QByteArrayView key, const QByteArray& value);
-
   // Position of a section, or -1.
   int find(QByteArrayView name) const;
 
-private:
-  int add(QByteArrayView name);
-  static void setIn(Section& s, QByteArrayView key, const QByteArray& value);
+  // The first value of key, or nullopt when the section or the key is missing.
+  std::optional<QByteArrayView> value(QByteArrayView section, QByteArrayView key) const;
+  static std::optional<QByteArrayView> value(const Section& section, QByteArrayView key);
+  // The same as a copy; a null QByteArray when missing.
+  QByteArray valueText(QByteArrayView section, QByteArrayView key) const;
 
+  // Sets key in section, creating either at the end when missing.
+  void set(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+  // Starts a new section at the end and returns its position; for writers that add each
+  // key once, append() is then the fast way to fill it.
+  int addSection(QByteArrayView name);
+  // key must outlive the document (the writers pass their static key names).
+  void append(int section, QByteArrayView key, QByteArrayView value);
+
+  static quint32 fold(QByteArrayView key);
+
+private:
+  QByteArrayView keep(QByteArrayView bytes);
+
+  QByteArray raw_;                 // the parsed file, which entries point into
+  std::deque<QByteArray> owned_;   // chunks holding names and values added later
   std::vector<Section> sections_;
-  QHash<QByteArray, int> byName_;  // lower-case name -> position
+  // Open-addressed table of section positions by folded name hash; -1 marks a free slot.
+  std::vector<int> slots_;
+  int findSlot(QByteArrayView name, quint32 hash) const;
+  void grow();
 };

@@ -15,14 +15,15 @@ QByteArray integer(qint32 value);
 QByteArray flag(bool value);
 QByteArray number(double value);
 
-qint32 toInteger(const QByteArray& raw, qint32 fallback);
-bool toFlag(const QByteArray& raw, bool fallback);
-double toNumber(const QByteArray& raw, double fallback);
-QString toName(const QByteArray& raw);
+qint32 toInteger(QByteArrayView raw, qint32 fallback);
+bool toFlag(QByteArrayView raw, bool fallback);
+double toNumber(QByteArrayView raw, double fallback);
+QString toName(QByteArrayView raw);
 
 // An integer key of a section, with a default when missing or unreadable.
 qint32 integerAt(const VtrDocument& doc, QByteArrayView section, QByteArrayView key,
                  qint32 fallback);
+qint32 integerAt(const VtrDocument::Section& section, QByteArrayView key, qint32 fallback);
 
 } // namespace vtrvalues
 
@@ -31,6 +32,7 @@ qint32 integerAt(const VtrDocument& doc, QByteArrayView section, QByteArrayView 
 template <class R>
 void writeSection(VtrDocument& doc, const QByteArray& section, const R& record,
                   std::span<const VtrField<R>> fields, const char* skipKey = nullptr) {
+  const int at = doc.addSection(section);
   for (const VtrField<R>& f : fields) {
     if (!f.written || (skipKey && qstrcmp(f.key, skipKey) == 0))
       continue;
@@ -49,7 +51,7 @@ void writeSection(VtrDocument& doc, const QByteArray& section, const R& record,
             value = vtrvalues::integer(v);
         },
         f.member);
-    doc.set(section, f.key, value);
+    doc.append(at, f.key, value);
   }
 }
 
@@ -59,27 +61,31 @@ template <class R>
 R readSection(const VtrDocument& doc, const QByteArray& section, int sectionNumber,
               std::span<const VtrField<R>> fields) {
   R record;
+  const int at = doc.find(section);
+  if (at < 0)
+    return record;
+  const VtrDocument::Section& s = doc.sectionAt(at);
   for (const VtrField<R>& f : fields) {
-    const QByteArray* found = doc.value(section, f.key);
-    QByteArray fallback = f.missing;
-    if (fallback.contains("%1"))
-      fallback.replace("%1", QByteArray::number(sectionNumber));
+    const std::optional<QByteArrayView> found = VtrDocument::value(s, f.key);
+    const QByteArrayView missing(f.missing);
     std::visit(
         [&](auto member) {
           auto& v = record.*member;
           using V = std::decay_t<decltype(v)>;
           if constexpr (std::is_same_v<V, QString>) {
-            if (!found)
-              v = QString::fromLatin1(fallback);
-            else
+            if (found)
               v = f.kind == FieldKind::Name ? vtrvalues::toName(*found)
                                             : QString::fromLatin1(*found);
+            else if (missing.contains("%1"))
+              v = QString::fromLatin1(missing).arg(sectionNumber);
+            else
+              v = QString::fromLatin1(missing);
           } else if constexpr (std::is_same_v<V, bool>) {
-            v = vtrvalues::toFlag(found ? *found : fallback, fallback.toInt() != 0);
+            v = vtrvalues::toFlag(found.value_or(missing), vtrvalues::toInteger(missing, 0) != 0);
           } else if constexpr (std::is_same_v<V, double>) {
-            v = vtrvalues::toNumber(found ? *found : fallback, fallback.toDouble());
+            v = vtrvalues::toNumber(found.value_or(missing), vtrvalues::toNumber(missing, 0));
           } else {
-            v = vtrvalues::toInteger(found ? *found : fallback, fallback.toInt());
+            v = vtrvalues::toInteger(found.value_or(missing), vtrvalues::toInteger(missing, 0));
           }
         },
         f.member);

@@ -104,9 +104,9 @@ void TestNativeFile::documentReadingRules() {
       "Key=a=b\n");
   QCOMPARE(doc.sectionCount(), 2);
   QVERIFY(!doc.value("header", "orphan"));
-  QCOMPARE(*doc.value("HEADER", "COUNT"), QByteArray("3"));  // the first value wins
-  QCOMPARE(*doc.value("header", "name"), QByteArray("\"  two spaces  \""));
-  QCOMPARE(*doc.value("system0", "key"), QByteArray("a=b"));
+  QCOMPARE(doc.valueText("HEADER", "COUNT"), QByteArray("3"));  // the first value wins
+  QCOMPARE(doc.valueText("header", "name"), QByteArray("\"  two spaces  \""));
+  QCOMPARE(doc.valueText("system0", "key"), QByteArray("a=b"));
   QVERIFY(!doc.value("system1", "key"));
 }
 
@@ -191,7 +191,7 @@ void TestNativeFile::headerCounts() {
   const VtrDocument none = empty.file().buildDocument(2, QDateTime::currentDateTime());
   for (const char* key : {"SystemCount", "GroupCount", "ChannelCount", "TrunkCount", "SiteCount",
                           "TFreqCount", "TGIDCount", "BandplanCount", "LocationCount"})
-    QCOMPARE(*none.value("header", key), QByteArray("-1"));
+    QCOMPARE(none.valueText("header", key), QByteArray("-1"));
   QVERIFY(empty.file().writeVtr(path("empty.vtr"), 2));
   Fixture reader;
   QVERIFY(reader.file().readVtr(path("empty.vtr")));
@@ -206,12 +206,12 @@ void TestNativeFile::headerCounts() {
                              .SystemIndex = f.store().systems[0].Index});
   f.store().baseIndex = 77;
   const VtrDocument doc = f.file().buildDocument(1, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
-  QCOMPARE(*doc.value("header", "SystemCount"), QByteArray("1"));
-  QCOMPARE(*doc.value("header", "GroupCount"), QByteArray("2"));
-  QCOMPARE(*doc.value("header", "ChannelCount"), QByteArray("0"));
-  QCOMPARE(*doc.value("header", "CommandSet"), QByteArray("1"));
-  QCOMPARE(*doc.value("header", "DateTime"), QByteArray("2026-03-04 05:06:07"));
-  QCOMPARE(*doc.value("header", "BaseIndex"), QByteArray("77"));
+  QCOMPARE(doc.valueText("header", "SystemCount"), QByteArray("1"));
+  QCOMPARE(doc.valueText("header", "GroupCount"), QByteArray("2"));
+  QCOMPARE(doc.valueText("header", "ChannelCount"), QByteArray("0"));
+  QCOMPARE(doc.valueText("header", "CommandSet"), QByteArray("1"));
+  QCOMPARE(doc.valueText("header", "DateTime"), QByteArray("2026-03-04 05:06:07"));
+  QCOMPARE(doc.valueText("header", "BaseIndex"), QByteArray("77"));
   QCOMPARE(doc.sectionAt(0).name, QByteArray("header"));
   QCOMPARE(doc.sectionAt(1).name, QByteArray("system0"));
 }
@@ -366,8 +366,8 @@ void TestNativeFile::oneSystemFile() {
   for (int i = 0; i < doc.sectionCount(); ++i)
     names << QString::fromLatin1(doc.sectionAt(i).name);
   QCOMPARE(names, (QStringList{"system0", "group0", "group1", "channel0", "channel1", "channel2", "header"}));
-  QCOMPARE(*doc.value("header", "SystemCount"), QByteArray("0"));
-  QCOMPARE(*doc.value("header", "SiteCount"), QByteArray("-1"));
+  QCOMPARE(doc.valueText("header", "SystemCount"), QByteArray("0"));
+  QCOMPARE(doc.valueText("header", "SiteCount"), QByteArray("-1"));
   QVERIFY(!doc.value("header", "LocationCount"));
 
   // A system's own bandplan (command set 1) travels with it; a site's does not.
