@@ -104,10 +104,12 @@ int main(int argc, char* argv[]) {
   if (args.size() == 3 && args[1] == QLatin1String("--once")) {
     ScriptedPrompter prompter;
     VantorCore writer(&prompter);
+    writer.model().selectCommandSet(QStringLiteral("BCD996T"));
     generate(writer.store(), args[2].toInt());
     const QString path = dir.filePath(QStringLiteral("once.vtr"));
     writer.nativeFile().writeVtr(path, 2);
     VantorCore reader(&prompter);
+    reader.model().selectCommandSet(QStringLiteral("BCD996T"));
     reader.nativeFile().readVtr(path);
     return reader.store().channels.size() == writer.store().channels.size() ? 0 : 1;
   }
