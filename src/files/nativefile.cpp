@@ -54,8 +54,15 @@ private:
   QElapsedTimer clock_;
 };
 
-// Looks a value up in an old-to-new index map; values not in it stay.
-qint32 mapped(const QHash<qint32, qint32>& map, qint32 value) { return map.value(value, value); }
+// Moves a reference to its parent's new index. A reference that names no record of the
+// file becomes "none": kept as it was, it could name an unrelated record of the store, or
+// one handed out later, and silently join it.
+qint32 moved(const QHash<qint32, qint32>& map, qint32 value) { return map.value(value, -1); }
+qint32 moved(const QHash<qint32, qint32>& first, const QHash<qint32, qint32>& second,
+             qint32 value) {
+  const auto it = first.constFind(value);
+  return it != first.constEnd() ? *it : second.value(value, -1);
+}
 
 } // namespace
 
@@ -256,13 +263,17 @@ std::optional<VtrDocument> NativeFile::loadDocument(const QString& path) {
   }
   const QByteArray bytes = file.readAll();
   file.close();
+  return documentFromBytes(bytes, QFileInfo(path).fileName());
+}
 
+std::optional<VtrDocument> NativeFile::documentFromBytes(const QByteArray& bytes,
+                                                         const QString& fileName) {
   VtrDocument doc = VtrDocument::parse(bytes);
   if (!doc.value(kHeader, "DateTime")) {
     core_.setStatusText(VantorCore::MessagePanel, QStringLiteral("Decompressing..."));
     QCoreApplication::processEvents();
     doc = VtrDocument();
-    const auto member = zipcontainer::readMember(bytes, QFileInfo(path).fileName(), [this] {
+    const auto member = zipcontainer::readMember(bytes, fileName, [this] {
       return core_.prompter().input(
           QStringLiteral("Decrypt File..."),
           QStringLiteral("This file is encrypted. Please enter the password to open it."),
@@ -301,7 +312,7 @@ std::optional<VtrDocument> NativeFile::loadDocument(const QString& path) {
       sound = doc.hasSection(sectionName(c.section, n));
   }
   if (!sound) {
-    core_.log(QStringLiteral("readVtr(): ") + path + QStringLiteral(" holds no programming."));
+    core_.log(QStringLiteral("readVtr(): ") + fileName + QStringLiteral(" holds no programming."));
     core_.prompter().error(kCouldNotOpen);
     return std::nullopt;
   }
@@ -533,7 +544,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
     status(QStringLiteral("Loading group %1 of %2").arg(n).arg(groups.count), true);
     TVTGroup rec = readSection(doc, groups.name(n), n, vtrfields::group());
     rec.Index = fresh;
-    rec.SystemIndex = mapped(systemMoves, rec.SystemIndex);
+    rec.SystemIndex = moved(systemMoves, rec.SystemIndex);
     s.groups.append(std::move(rec));
   }
 
@@ -544,8 +555,8 @@ bool NativeFile::readDocument(VtrDocument doc) {
       status(QStringLiteral("Loading channel %1 of %2").arg(n).arg(channels.count));
     TVTChannel rec = readSection(doc, channels.name(n), n, vtrfields::channel());
     rec.Index = s.nextIndex();
-    rec.SystemIndex = mapped(systemMoves, rec.SystemIndex);
-    rec.GroupIndex = mapped(groupMoves, rec.GroupIndex);
+    rec.SystemIndex = moved(systemMoves, rec.SystemIndex);
+    rec.GroupIndex = moved(groupMoves, rec.GroupIndex);
     if (rec.Frequency.contains(QLatin1Char('.')))
       rec.Frequency = displayToScannerFreq(rec.Frequency, modelName);
     if (rec.CTCSSDCS > 255) {
@@ -560,7 +571,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
     if (n % 10 == 0)
       status(QStringLiteral("Loading trunk %1 of %2").arg(n).arg(trunks.count), true);
     TVTTrunk rec = readSection(doc, trunks.name(n), n, vtrfields::trunk());
-    rec.Index = mapped(systemMoves, rec.Index);
+    rec.Index = moved(systemMoves, rec.Index);
     s.trunks.append(std::move(rec));
   }
 
@@ -576,7 +587,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
     const qint32 old = integerAt(doc, sites.name(n), "Index", -1);
     TVTSite rec = readSection(doc, sites.name(n), n, vtrfields::site());
     rec.Index = fresh;
-    rec.SystemIndex = mapped(systemMoves, rec.SystemIndex);
+    rec.SystemIndex = moved(systemMoves, rec.SystemIndex);
     s.sites.append(std::move(rec));
 
     QList<int>& waiting = siteBandplans[old];
@@ -605,10 +616,10 @@ bool NativeFile::readDocument(VtrDocument doc) {
       status(QStringLiteral("Loading trunk frequency %1 of %2").arg(n).arg(tfreqs.count), true);
     TVTTrunkFrequency rec = readSection(doc, tfreqs.name(n), n, vtrfields::trunkFrequency());
     rec.Index = s.nextIndex();
-    rec.SystemIndex = mapped(systemMoves, rec.SystemIndex);
-    if (!skipTrunkFrequencyMoves)
-      rec.GroupIndex = mapped(groupMoves, rec.GroupIndex);
-    rec.GroupIndex = mapped(siteMoves, rec.GroupIndex);
+    rec.SystemIndex = moved(systemMoves, rec.SystemIndex);
+    // Command set 1 keeps trunk frequencies in a group, command set 2 in a site.
+    rec.GroupIndex = skipTrunkFrequencyMoves ? moved(siteMoves, rec.GroupIndex)
+                                             : moved(groupMoves, siteMoves, rec.GroupIndex);
     log.log(QStringLiteral("loaded tfreq s: %1, %2").arg(rec.SystemIndex).arg(rec.GroupIndex));
     s.trunkFrequencies.append(std::move(rec));
   }
@@ -619,8 +630,8 @@ bool NativeFile::readDocument(VtrDocument doc) {
       status(QStringLiteral("Loading TGID %1 of %2").arg(n).arg(tgids.count));
     TVTTalkgroupID rec = readSection(doc, tgids.name(n), n, vtrfields::talkgroup());
     rec.Index = s.nextIndex();
-    rec.SystemIndex = mapped(systemMoves, rec.SystemIndex);
-    rec.GroupIndex = mapped(groupMoves, rec.GroupIndex);
+    rec.SystemIndex = moved(systemMoves, rec.SystemIndex);
+    rec.GroupIndex = moved(groupMoves, rec.GroupIndex);
     s.talkgroups.append(std::move(rec));
   }
 
@@ -631,9 +642,9 @@ bool NativeFile::readDocument(VtrDocument doc) {
     const int ownerSet = bandplanSet(n);
     TVTBandplan rec = readSection(doc, bandplans.name(n), n, vtrfields::bandplan());
     if (ownerSet == 1)
-      rec.Index = mapped(systemMoves, rec.Index);
-    else if (siteBandplanMoves.contains(n))
-      rec.Index = siteBandplanMoves.value(n);
+      rec.Index = moved(systemMoves, rec.Index);
+    else if (ownerSet == 2)
+      rec.Index = siteBandplanMoves.value(n, -1);
     if (rec.CommandSet == 255)
       rec.CommandSet = currentSet;
     s.bandplans.append(std::move(rec));

@@ -50,6 +50,8 @@ public:
   // Loads the document behind a file: plain text, or the member named like the file inside
   // a zip archive. nullopt when it holds no programming (the user has been told why).
   std::optional<VtrDocument> loadDocument(const QString& path);
+  // The same for bytes already read; fileName names the archive member to look for.
+  std::optional<VtrDocument> documentFromBytes(const QByteArray& bytes, const QString& fileName);
   // The command set a document was made for, or fallback when it does not say.
   static int documentCommandSet(const VtrDocument& doc, int fallback);
   // Reads a loaded document into the store (the steps after loading).

@@ -63,6 +63,7 @@ private Q_SLOTS:
   void headerCounts();
   void readingIntoPopulatedStoreDoublesWithFreshIndexes();
   void channelFrequencyAndToneRepairs();
+  void referencesToNothingNeverJoinAnotherRecord();
   void handheldFileIntoAdvancedScannerMakesSites();
   void advancedFileIntoHandheldFlattens_data();
   void advancedFileIntoHandheldFlattens();
@@ -266,6 +267,23 @@ void TestNativeFile::channelFrequencyAndToneRepairs() {
   QCOMPARE(f.store().systems[0].QK, QStringLiteral("1111111111"));
   QCOMPARE(f.core.debugLog().lines().filter(
                QStringLiteral("loadVtr(): Found bad CTCSS/DCS tone, setting to None")).size(), 1);
+}
+
+void TestNativeFile::referencesToNothingNeverJoinAnotherRecord() {
+  // The channel names group 2 and system 1, which the file does not hold; the store
+  // already has records with exactly those indexes.
+  Fixture f;
+  f.store().systems.append({.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("Mine")});
+  f.store().groups.append({.Index = 2, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Mine")});
+  f.store().baseIndex = 2;
+  writeAll(path("dangling.vtr"),
+           "[header]\r\nChannelCount=0\r\nCommandSet=2\r\nDateTime=2026-01-01 00:00:00\r\n"
+           "[channel0]\r\nIndex=9\r\nGroupIndex=2\r\nSystemIndex=1\r\nName=\"Stray\"\r\n");
+  QVERIFY(f.file().readVtr(path("dangling.vtr")));
+  QCOMPARE(f.store().channels.size(), 1);
+  QCOMPARE(f.store().channels[0].GroupIndex, -1);
+  QCOMPARE(f.store().channels[0].SystemIndex, -1);
+  QCOMPARE(f.store().channelsOfGroup(2), 0);
 }
 
 void TestNativeFile::handheldFileIntoAdvancedScannerMakesSites() {

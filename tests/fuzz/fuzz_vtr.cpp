@@ -1,0 +1,60 @@
+// libFuzzer target for the programming file reader: any bytes, plain or zipped, go
+// through loading, validation and reading into a store. What was read must survive a
+// write and a second read unchanged, record for record.
+
+#include "app/scriptedprompter.h"
+#include "app/vantorcore.h"
+#include "files/nativefile.h"
+#include "files/storedump.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QCoreApplication& app() {
+  static int argc = 1;
+  static char name[] = "fuzz_vtr";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication instance(argc, argv);
+  return instance;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  app();
+  const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+  ScriptedPrompter prompter;
+  prompter.answer(Prompter::Button::Yes);  // let conversions run
+  prompter.answerText(QStringLiteral("password"));
+  VantorCore first(&prompter);
+  first.model().selectCommandSet(QStringLiteral("BCD996T"));
+  auto doc = first.nativeFile().documentFromBytes(bytes, QStringLiteral("fuzz.vtr"));
+  if (!doc || !first.nativeFile().readDocument(std::move(*doc)))
+    return 0;
+
+  // Whatever was read is written out and read back; the relations must come back the same.
+  const QByteArray written =
+      first.nativeFile().buildDocument(2, QDateTime::currentDateTime()).serialize();
+  const QStringList before = dumpStore(first.store(), DumpIndexes::Relational);
+  VantorCore second(&prompter);
+  second.model().selectCommandSet(QStringLiteral("BCD996T"));
+  auto again = second.nativeFile().documentFromBytes(written, QStringLiteral("fuzz.vtr"));
+  if (!again || !second.nativeFile().readDocument(std::move(*again)))
+    std::abort();
+  QStringList after = dumpStore(second.store(), DumpIndexes::Relational);
+  QStringList expected = before;
+  expected.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("location[")); });
+  if (after != expected) {
+    for (qsizetype i = 0; i < qMax(after.size(), expected.size()); ++i)
+      if (after.value(i) != expected.value(i))
+        std::fprintf(stderr, "first read:  %s\nsecond read: %s\n", qPrintable(expected.value(i)),
+                     qPrintable(after.value(i)));
+    std::abort();
+  }
+  return 0;
+}
