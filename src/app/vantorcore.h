@@ -9,9 +9,15 @@
 #include "model/scannermodel.h"
 
 #include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
 class DebugLog;
 class Prompter;
+class SecretStore;
+class Settings;
+class SettingsBackend;
 
 class VantorCore : public QObject {
   Q_OBJECT
@@ -29,6 +35,8 @@ public:
   const ScannerModel& model() const { return model_; }
   ErrorListModel& errorList() { return errors_; }
   Prompter& prompter() { return *prompter_; }
+  Settings& settings() { return *settings_; }
+  const Settings& settings() const { return *settings_; }
 
   void log(const QString& message);
 
@@ -45,6 +53,26 @@ public:
   int progressValue() const { return progressValue_; }
   int progressMaximum() const { return progressMax_; }
 
+  // Settings. loadSettings() reads them at start (fileOnCommandLine: a file was named
+  // on the command line, so the last programming file is not reopened); storeSettings()
+  // writes them back and is false when they could not be written.
+  void loadSettings(bool fileOnCommandLine = false);
+  bool storeSettings();
+  // Exports the stored settings to a configuration file the user chooses.
+  bool expCnf();
+  // A configuration file (the /config flag) holds this run's settings instead of the
+  // user's own; empty for the user's own.
+  void setConfigFile(const QString& path) { configFile_ = path; }
+  QString configFile() const { return configFile_; }
+  // Passwords go here; by default the keychain, falling back to memory for this run.
+  SecretStore& secrets();
+  void setSecretStore(std::unique_ptr<SecretStore> store);
+  // The serial ports the settings may name; the system's ports unless tests replace them.
+  QStringList serialPortNames() const;
+  void setSerialPortLister(std::function<QStringList()> lister) { portLister_ = std::move(lister); }
+  // True when running under the Wine compatibility layer.
+  static bool checkWine();
+
   // Where the debug log, dumps and other program files go.
   static QString dataFolder();
   // Writes the debug log into the data folder; false when it could not be written.
@@ -55,9 +83,22 @@ Q_SIGNALS:
   void progressChanged(int value, int maximum);
   void propertyPanelsHidden();
   void errorsFound();
+  // Loading found the settings of a first run: show the serial options now.
+  void firstRunOptionsRequested();
+  // The sixteenth start since the last update check: check silently.
+  void updateCheckDue();
+  // The last programming file should be reopened.
+  void reloadProgrammingRequested(const QString& path);
+  void settingsLoaded();
 
 private:
+  std::unique_ptr<SettingsBackend> openSettings();
+
   Prompter* prompter_;
+  Settings* settings_;
+  std::unique_ptr<SecretStore> secrets_;
+  std::function<QStringList()> portLister_;
+  QString configFile_;
   DebugLog* log_;
   ProgrammingStore* store_;
   ScannerModel model_;

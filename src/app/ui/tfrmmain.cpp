@@ -2,6 +2,9 @@
 
 #include "app/debuglog.h"
 #include "app/vantorcore.h"
+#include "files/settings.h"
+#include "files/ui/tfrmcolours.h"
+#include "files/ui/tfrmdefaults.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
 
@@ -38,6 +41,7 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   setCentralWidget(pgcMain);
 
   buildMenus();
+  buildSettingsMenu();
   buildStatusBar();
 
   frmAbout = new TfrmAbout(this);
@@ -134,6 +138,50 @@ void TfrmMain::buildMenus() {
   mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 }
 
+void TfrmMain::buildSettingsMenu() {
+  frmDefaults = new TfrmDefaults(&core_->settings(), this);
+  frmColours = new TfrmColours(&core_->settings(), this);
+  QMenu* options = new QMenu(tr("&Options"), this);
+  menuBar()->insertMenu(menuBar()->actions().constLast(), options);
+  mnuOptionsDefaults = options->addAction(tr("&Defaults..."), frmDefaults, &QDialog::exec);
+  mnuOptionsDefaults->setObjectName(QStringLiteral("mnuOptionsDefaults"));
+  mnuOptionsColours = options->addAction(tr("&Colours..."), frmColours, &QDialog::exec);
+  mnuOptionsColours->setObjectName(QStringLiteral("mnuOptionsColours"));
+  options->addSeparator();
+  mnuFileExport =
+      options->addAction(tr("&Export Configuration..."), this, &TfrmMain::mnuFileExportClick);
+  mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
+}
+
+void TfrmMain::mnuFileExportClick() {
+  core_->expCnf();
+}
+
+void TfrmMain::loadSettings(bool fileOnCommandLine) {
+  core_->loadSettings(fileOnCommandLine);
+  const Settings& s = core_->settings();
+  // The height only counts together with a stored width.
+  if (s.has(QStringLiteral("WindowWidth")))
+    resize(s.integer(QStringLiteral("WindowWidth")), s.has(QStringLiteral("WindowHeight"))
+                                                         ? s.integer(QStringLiteral("WindowHeight"))
+                                                         : height());
+  if (s.has(QStringLiteral("WindowLeft")) && s.has(QStringLiteral("WindowTop")))
+    move(s.integer(QStringLiteral("WindowLeft")), s.integer(QStringLiteral("WindowTop")));
+  const int tab = s.integer(QStringLiteral("TabIndex"));
+  if (tab >= 0 && tab < pgcMain->count())
+    pgcMain->setCurrentIndex(tab);
+}
+
+bool TfrmMain::storeSettings() {
+  Settings& s = core_->settings();
+  s.setValue(QStringLiteral("WindowWidth"), width());
+  s.setValue(QStringLiteral("WindowHeight"), height());
+  s.setValue(QStringLiteral("WindowLeft"), x());
+  s.setValue(QStringLiteral("WindowTop"), y());
+  s.setValue(QStringLiteral("TabIndex"), pgcMain->currentIndex());
+  return core_->storeSettings();
+}
+
 void TfrmMain::buildStatusBar() {
   const int widths[] = {110, 140, 140, 0};
   for (int i = 0; i < int(statusPanels.size()); ++i) {
@@ -173,7 +221,9 @@ void TfrmMain::setDebugPageVisible(bool visible) {
   mnuHelpDebug->setChecked(visible);
 }
 
-bool TfrmMain::isDebugPageVisible() const { return pgcMain->indexOf(tabDebug) >= 0; }
+bool TfrmMain::isDebugPageVisible() const {
+  return pgcMain->indexOf(tabDebug) >= 0;
+}
 
 void TfrmMain::hidePropertyPanels() {
   grpPrg->hide();
@@ -181,11 +231,18 @@ void TfrmMain::hidePropertyPanels() {
   grpPrgSite->hide();
 }
 
-void TfrmMain::mnuProgrammingClearClick() { core_->clearProgramming(); }
+void TfrmMain::mnuProgrammingClearClick() {
+  core_->clearProgramming();
+}
 
-void TfrmMain::mnuHelpAboutClick() { frmAbout->exec(); }
+void TfrmMain::mnuHelpAboutClick() {
+  frmAbout->exec();
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  core_->log(QStringLiteral("appQuit: Saving settings"));
+  if (!storeSettings())
+    core_->prompter().message(QStringLiteral("Exception occurred during store settings!"));
   chkDebugging->setChecked(false);
   core_->log(QStringLiteral("appQuit: Saving log"));
   core_->saveDebugLog();

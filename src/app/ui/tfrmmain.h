@@ -6,7 +6,6 @@
 #include "dialogprompter.h"
 
 #include <QMainWindow>
-
 #include <array>
 #include <memory>
 
@@ -20,6 +19,8 @@ class QTabWidget;
 class QTableView;
 class QTreeView;
 class TfrmAbout;
+class TfrmColours;
+class TfrmDefaults;
 class TfrmErrors;
 class VantorCore;
 
@@ -49,14 +50,25 @@ public:
   QAction* mnuProgrammingClear = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
+  QAction* mnuOptionsDefaults = nullptr;
+  QAction* mnuOptionsColours = nullptr;
+  QAction* mnuFileExport = nullptr;
   std::array<QLabel*, 4> statusPanels{};
   QProgressBar* prgStatus = nullptr;
   TfrmAbout* frmAbout = nullptr;
   TfrmErrors* frmErrors = nullptr;
+  TfrmDefaults* frmDefaults = nullptr;
+  TfrmColours* frmColours = nullptr;
 
 public Q_SLOTS:
   void mnuProgrammingClearClick();
   void mnuHelpAboutClick();
+  void mnuFileExportClick();
+  // Loads the settings and shows the window where they left it.
+  void loadSettings(bool fileOnCommandLine = false);
+  // Keeps the window's size, place and page in the settings and stores them all;
+  // false when they could not be written.
+  bool storeSettings();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -66,6 +78,7 @@ private:
   QWidget* buildDebugPage();
   void buildMenus();
   void buildStatusBar();
+  void buildSettingsMenu();
   void hidePropertyPanels();
 
   DialogPrompter dialogs_;
