@@ -81,17 +81,18 @@ bool VantorCore::saveDebugLog() {
 }
 
 SecretStore& VantorCore::secrets() {
-  if (!secrets_) {
-    secrets_ = std::make_unique<SessionSecretStore>(
-        std::make_unique<KeychainSecretStore>(QStringLiteral("Vantor")), [this] {
-          log(QStringLiteral("secrets(): No keychain answered, keeping passwords for this run"));
-          prompter_->information(
-              QStringLiteral("No keychain is available to keep passwords safe, so Vantor keeps "
-                             "them only until it closes. You will need to enter them again the "
-                             "next time Vantor starts."));
-        });
-  }
+  if (!secrets_)
+    secrets_ = sessionSecretStore(std::make_unique<KeychainSecretStore>(QStringLiteral("Vantor")));
   return *secrets_;
+}
+
+std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<SecretStore> keychain) {
+  return std::make_unique<SessionSecretStore>(std::move(keychain), [this] {
+    log(QStringLiteral("secrets(): No keychain answered, keeping passwords for this run"));
+    prompter_->information(QStringLiteral(
+        "No keychain is available to keep passwords safe, so Vantor keeps them only until it "
+        "closes. You will need to enter them again the next time Vantor starts."));
+  });
 }
 
 void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) {

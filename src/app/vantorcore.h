@@ -67,6 +67,9 @@ public:
   // Passwords go here; by default the keychain, falling back to memory for this run.
   SecretStore& secrets();
   void setSecretStore(std::unique_ptr<SecretStore> store);
+  // Wraps keychain so that, when it does not answer, passwords are kept for this run and
+  // the user is told so once.
+  std::unique_ptr<SecretStore> sessionSecretStore(std::unique_ptr<SecretStore> keychain);
   // The serial ports the settings may name; the system's ports unless tests replace them.
   QStringList serialPortNames() const;
   void setSerialPortLister(std::function<QStringList()> lister) { portLister_ = std::move(lister); }
