@@ -80,6 +80,7 @@ private Q_SLOTS:
   void oldPasswordsMoveToTheKeychain();
   void changedPasswordsGoToTheKeychainOnly();
   void withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce();
+  void keychainAnswersOrSaysItCannot();
 
   void exportWritesStringsAndIntegers();
   void exportAsksBeforeOverwriting_data();
@@ -378,6 +379,14 @@ void TestSettings::withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce() {
   QCOMPARE(f.core.secrets().read("RRPassword").value, QString("new-secret"));
   QCOMPARE(f.prompter.texts().count(told), 1);
   QVERIFY(!readAll(userSettings().fileName()).contains("secret"));
+}
+
+void TestSettings::keychainAnswersOrSaysItCannot() {
+  // Here there may or may not be a keychain; either way a key never written is no password.
+  KeychainSecretStore keychain("Vantor tests", std::chrono::seconds(30));
+  const SecretStore::Result r = keychain.read("never written");
+  QVERIFY(r.status != SecretStore::Status::Ok);
+  QVERIFY(r.value.isEmpty());
 }
 
 void TestSettings::exportWritesStringsAndIntegers() {

@@ -32,6 +32,7 @@ private Q_SLOTS:
   void pickingAColourKeepsItAndAppliesTheRemotePanel();
   void colourChecksAndApply();
   void mainWindowOpensTheWindowsAndStoresItsPlace();
+  void mainWindowSaysWhenTheSettingsCouldNotBeStored();
 
 private:
   QTemporaryDir dir_;
@@ -238,6 +239,16 @@ void TestSettingsWindows::mainWindowOpensTheWindowsAndStoresItsPlace() {
   QCOMPARE(raw.value("WindowHeight").toInt(), 600);
   QCOMPARE(raw.value("VTFirstRun").toInt(), 0);
   QVERIFY(prompter.shown().isEmpty());
+}
+
+void TestSettingsWindows::mainWindowSaysWhenTheSettingsCouldNotBeStored() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().setSecretStore(std::make_unique<MemorySecretStore>());
+  w.core().setConfigFile(dir_.filePath("no-such-folder/instance.ini"));
+  w.close();
+  QCOMPARE(prompter.texts(), QStringList{"Exception occurred during store settings!"});
+  QCOMPARE(prompter.shown().constFirst().kind, Prompter::Kind::Plain);
 }
 
 QTEST_MAIN(TestSettingsWindows)

@@ -47,7 +47,11 @@ TfrmColours::TfrmColours(Settings* settings, QWidget* parent)
   chkSigSquelch = new QCheckBox(tr("Only while the squelch is open"), tabRadioControl);
   chkSigSquelch->setObjectName(QStringLiteral("chkSigSquelch"));
   radio->addRow(chkRadioUseSig);
-  radio->addRow(chkSigSquelch);
+  // The squelch choice refines the signal colouring, so it sits under it.
+  auto* squelchRow = new QHBoxLayout;
+  squelchRow->addSpacing(20);
+  squelchRow->addWidget(chkSigSquelch);
+  radio->addRow(squelchRow);
   auto* levels = new QHBoxLayout;
   ColourPanel** sig[] = {&cmdRadioSig1, &cmdRadioSig2, &cmdRadioSig3, &cmdRadioSig4, &cmdRadioSig5};
   for (int n = 1; n <= 5; ++n) {
