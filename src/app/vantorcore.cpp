@@ -197,6 +197,19 @@ bool VantorCore::storeSettings() {
   return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));
 }
 
+bool VantorCore::storeSetting(const QString& key) {
+  const Settings::Entry* entry = Settings::entry(key);
+  if (!entry || Settings::isSecret(key))
+    return false;
+  const std::unique_ptr<SettingsBackend> backend = openSettings();
+  const QVariant value = settings_->value(key);
+  if (value.isValid())
+    backend->setValue(key, Settings::toStored(value, entry->kind));
+  else
+    backend->remove(key);
+  return backend->sync();
+}
+
 bool VantorCore::expCnf() {
   const std::optional<QString> chosen = prompter_->chooseFile(
       Prompter::FileDialog::Save, QStringLiteral("Export Configuration"),

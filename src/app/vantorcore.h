@@ -58,6 +58,9 @@ public:
   // writes them back and is false when they could not be written.
   void loadSettings(bool fileOnCommandLine = false);
   bool storeSettings();
+  // Writes one setting now (or removes it when it has no value), for values kept when
+  // they change rather than at exit; false for a password or when it could not be written.
+  bool storeSetting(const QString& key);
   // Exports the stored settings to a configuration file the user chooses.
   bool expCnf();
   // A configuration file (the /config flag) holds this run's settings instead of the

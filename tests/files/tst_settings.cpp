@@ -88,6 +88,7 @@ private Q_SLOTS:
   void exportCancelledOrFailedSaysSo();
 
   void configFileHoldsThisRunsSettings();
+  void oneSettingIsWrittenAtOnce();
   void unreadableConfigFileFallsBackToTheUsersSettings();
 
   void loadPicksTheConnection_data();
@@ -507,6 +508,21 @@ void TestSettings::configFileHoldsThisRunsSettings() {
   QSettings raw = userSettings();
   QCOMPARE(raw.allKeys(), QStringList{"RCFont"});
   QCOMPARE(raw.value("RCFont").toString(), QString("Mine"));
+}
+
+void TestSettings::oneSettingIsWrittenAtOnce() {
+  CoreFixture f;
+  f.core.settings().setValue("RRHomeCountry", 5);
+  f.core.settings().setValue("StartCount", 1);
+  QVERIFY(f.core.storeSetting("RRHomeCountry"));
+  QVERIFY(f.core.storeSetting("StartCount"));
+  QVERIFY(f.core.storeSetting("WindowWidth")); // no value: removed
+  QVERIFY(!f.core.storeSetting("ServerPass"));
+  QVERIFY(!f.core.storeSetting("NoSuchSetting"));
+  QSettings raw = userSettings();
+  QCOMPARE(raw.value("RRHomeCountry").toInt(), 5);
+  QCOMPARE(raw.value("StartCount").toInt(), 1);
+  QCOMPARE(raw.allKeys().size(), 2);
 }
 
 void TestSettings::unreadableConfigFileFallsBackToTheUsersSettings() {

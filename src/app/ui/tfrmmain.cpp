@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -165,8 +166,12 @@ void TfrmMain::loadSettings(bool fileOnCommandLine) {
     resize(s.integer(QStringLiteral("WindowWidth")), s.has(QStringLiteral("WindowHeight"))
                                                          ? s.integer(QStringLiteral("WindowHeight"))
                                                          : height());
-  if (s.has(QStringLiteral("WindowLeft")) && s.has(QStringLiteral("WindowTop")))
-    move(s.integer(QStringLiteral("WindowLeft")), s.integer(QStringLiteral("WindowTop")));
+  // A place on a screen that is no longer attached would hide the window.
+  const QPoint place(s.integer(QStringLiteral("WindowLeft")),
+                     s.integer(QStringLiteral("WindowTop")));
+  if (s.has(QStringLiteral("WindowLeft")) && s.has(QStringLiteral("WindowTop")) &&
+      QGuiApplication::screenAt(place + QPoint(40, 20)))
+    move(place);
   const int tab = s.integer(QStringLiteral("TabIndex"));
   if (tab >= 0 && tab < pgcMain->count())
     pgcMain->setCurrentIndex(tab);
