@@ -576,6 +576,14 @@ int defaultsTonePosition(int toneCode) {
   return 0;
 }
 
+RemotePanelColours remotePanelColours(const Settings& settings) {
+  const bool backlight = settings.flag(QStringLiteral("RadioBacklight"));
+  return {colourFromSetting(settings.integer(backlight ? QStringLiteral("ColourRadioBacklight")
+                                                       : QStringLiteral("ColourRadioLCD"))),
+          colourFromSetting(settings.integer(QStringLiteral("ColourDuplexMain"))),
+          colourFromSetting(settings.integer(QStringLiteral("ColourDuplexSplit")))};
+}
+
 QColor colourFromSetting(qint32 value) {
   const quint32 v = quint32(value);
   return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));

@@ -118,6 +118,15 @@ private:
 int defaultsTonePosition(int toneCode);
 int defaultsToneCode(int position);
 
+// The remote panel's colours as the settings give them: the display takes the backlight
+// colour while the backlight is on.
+struct RemotePanelColours {
+  QColor display;
+  QColor frequency; // lblFreq
+  QColor duplex;    // lblDuplex
+};
+RemotePanelColours remotePanelColours(const Settings& settings);
+
 // Colours are kept as red + 256 * green + 65536 * blue; only the low three bytes count.
 QColor colourFromSetting(qint32 value);
 qint32 colourToSetting(const QColor& colour);

@@ -101,6 +101,8 @@ private Q_SLOTS:
   void tonePositions();
   void coloursKeepTheirLowThreeBytes_data();
   void coloursKeepTheirLowThreeBytes();
+  void remotePanelDisplayFollowsTheBacklight_data();
+  void remotePanelDisplayFollowsTheBacklight();
   void profileFileKeepsOrderAndReplacesInPlace();
 
 private:
@@ -743,6 +745,24 @@ void TestSettings::coloursKeepTheirLowThreeBytes() {
   QFETCH(QColor, colour);
   QCOMPARE(colourFromSetting(stored), colour);
   QCOMPARE(colourToSetting(colour), stored & 0xffffff);
+}
+
+void TestSettings::remotePanelDisplayFollowsTheBacklight_data() {
+  QTest::addColumn<bool>("backlight");
+  QTest::addColumn<QColor>("display");
+  QTest::newRow("off") << false << QColor(133, 152, 124);
+  QTest::newRow("on") << true << QColor(255, 160, 66);
+}
+
+void TestSettings::remotePanelDisplayFollowsTheBacklight() {
+  QFETCH(bool, backlight);
+  QFETCH(QColor, display);
+  Settings settings;
+  settings.setValue("RadioBacklight", backlight);
+  const RemotePanelColours colours = remotePanelColours(settings);
+  QCOMPARE(colours.display, display);
+  QCOMPARE(colours.frequency, QColor(0, 255, 255));
+  QCOMPARE(colours.duplex, QColor(255, 255, 255));
 }
 
 void TestSettings::profileFileKeepsOrderAndReplacesInPlace() {

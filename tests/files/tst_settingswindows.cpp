@@ -239,6 +239,14 @@ void TestSettingsWindows::mainWindowOpensTheWindowsAndStoresItsPlace() {
   QCOMPARE(raw.value("WindowHeight").toInt(), 600);
   QCOMPARE(raw.value("VTFirstRun").toInt(), 0);
   QVERIFY(prompter.shown().isEmpty());
+
+  // The next start shows the window as it was left.
+  TfrmMain again(&prompter);
+  again.core().setSecretStore(std::make_unique<MemorySecretStore>());
+  again.core().setSerialPortLister([] { return QStringList{"ttyS0"}; });
+  again.loadSettings();
+  QCOMPARE(again.size(), QSize(900, 600));
+  QVERIFY(prompter.shown().isEmpty());
 }
 
 void TestSettingsWindows::mainWindowSaysWhenTheSettingsCouldNotBeStored() {
