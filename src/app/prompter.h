@@ -33,10 +33,12 @@ public:
   // Asks for a line of text; nullopt when cancelled. secret masks what is typed.
   virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                        const QString& initial, bool secret) = 0;
-  // Asks for a file or folder; nullopt when cancelled. filter uses Qt's "Name (*.ext)" form.
+  // Asks for a file or folder; nullopt when cancelled. filter uses Qt's "Name (*.ext)" form,
+  // several joined with ";;"; selectedFilter, when given, holds the filter shown first and
+  // receives the one the user chose.
   virtual std::optional<QString> chooseFile(FileDialog which, const QString& caption,
-                                            const QString& filter,
-                                            const QString& initialPath) = 0;
+                                            const QString& filter, const QString& initialPath,
+                                            QString* selectedFilter = nullptr) = 0;
 
   // Shorthands for the common message kinds.
   void error(const QString& text) { ask(Kind::Error, text, Button::Ok); }

@@ -48,10 +48,12 @@ std::optional<QString> ScriptedPrompter::input(const QString& caption, const QSt
 
 std::optional<QString> ScriptedPrompter::chooseFile(FileDialog which, const QString& caption,
                                                     const QString& filter,
-                                                    const QString& initialPath) {
+                                                    const QString& initialPath,
+                                                    QString* selectedFilter) {
   Q_UNUSED(which)
   Q_UNUSED(filter)
   Q_UNUSED(initialPath)
+  Q_UNUSED(selectedFilter)  // stays as the caller set it
   shown_.append({Shown::What::File, Kind::Plain, caption, {}, false});
   const auto scripted = take();
   if (!scripted || !scripted->isValid())

@@ -1,10 +1,12 @@
 #include "vantorcore.h"
 
 #include "debuglog.h"
+#include "files/nativefile.h"
 #include "files/profilefile.h"
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
+#include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "prompter.h"
 #include "vantorversion.h"
@@ -12,14 +14,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QSaveFile>
 #include <QSerialPortInfo>
 #include <QStandardPaths>
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
-      store_(new ProgrammingStore(log_, this)) {
+      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)) {
   Q_ASSERT(prompter_);
   store_->defaults = settings_->storeDefaults();
+  // The file last read or written is reopened at the next start when the user wants.
+  connect(nativeFile_, &NativeFile::reloadProgrammingNameChanged, settings_,
+          [this](const QString& path) {
+            settings_->setValue(QStringLiteral("ReloadProgrammingName"), path);
+          });
   // New records always take the Defaults window's current values.
   connect(settings_, &Settings::changed, this, [this](const QString& key) {
     if (key.startsWith(QLatin1String("Def")))
@@ -49,7 +57,15 @@ bool VantorCore::checkPrgLimits() {
   return found;
 }
 
+void VantorCore::setProgrammingBusy(bool busy) {
+  if (busy == programmingBusy_)
+    return;
+  programmingBusy_ = busy;
+  Q_EMIT programmingBusyChanged(busy);
+}
+
 void VantorCore::setStatusText(int panel, const QString& text) {
+  statusTexts_.insert(panel, text);
   Q_EMIT statusTextChanged(panel, text);
 }
 
@@ -74,6 +90,18 @@ QString VantorCore::dataFolder() {
   const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(path);
   return path;
+}
+
+QString VantorCore::writeIntegrityDump(const QString& caption) {
+  const QStringList lines =
+      IndexIntegrity(*store_, log_).integrityDump({}, QLatin1String(kVantorVersion), caption);
+  const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    return {};
+  for (const QString& line : lines)
+    file.write(line.toLatin1() + '\n');
+  return file.commit() ? path : QString();
 }
 
 bool VantorCore::saveDebugLog() {
@@ -175,7 +203,7 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
   const QString lastFile = s.text(QStringLiteral("ReloadProgrammingName"));
   if (s.flag(QStringLiteral("ReloadProgramming")) && !lastFile.isEmpty() &&
       QFile::exists(lastFile) && store_->systems.isEmpty() && !fileOnCommandLine)
-    Q_EMIT reloadProgrammingRequested(lastFile);
+    nativeFile_->readVtr(lastFile);
 
   if (loaded.firstRun) {
     // The serial options dialog answers this; until it exists nothing is shown.

@@ -8,12 +8,14 @@
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class DebugLog;
+class NativeFile;
 class Prompter;
 class SecretStore;
 class Settings;
@@ -34,6 +36,7 @@ public:
   ScannerModel& model() { return model_; }
   const ScannerModel& model() const { return model_; }
   ErrorListModel& errorList() { return errors_; }
+  NativeFile& nativeFile() { return *nativeFile_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -45,8 +48,13 @@ public:
   // The limits check: fills the error list; true when it found problems.
   bool checkPrgLimits();
 
+  // Set while a file is being read into the store: views and monitoring keep away.
+  bool isProgrammingBusy() const { return programmingBusy_; }
+  void setProgrammingBusy(bool busy);
+
   // Status texts and the progress bars.
   void setStatusText(int panel, const QString& text);
+  QString statusText(int panel) const { return statusTexts_.value(panel); }
   void progressMax(int maximum);
   void progressStep();
   void progressSet(int value);
@@ -83,18 +91,20 @@ public:
   static QString dataFolder();
   // Writes the debug log into the data folder; false when it could not be written.
   bool saveDebugLog();
+  // Lists the store into "vtdump.txt" in the data folder, repairing broken groups as it
+  // goes; returns the file's path, or empty when it could not be written.
+  QString writeIntegrityDump(const QString& caption);
 
 Q_SIGNALS:
   void statusTextChanged(int panel, const QString& text);
   void progressChanged(int value, int maximum);
   void propertyPanelsHidden();
+  void programmingBusyChanged(bool busy);
   void errorsFound();
   // Loading found the settings of a first run: show the serial options now.
   void firstRunOptionsRequested();
   // The sixteenth start since the last update check: check silently.
   void updateCheckDue();
-  // The last programming file should be reopened.
-  void reloadProgrammingRequested(const QString& path);
   void settingsLoaded();
 
 private:
@@ -109,6 +119,9 @@ private:
   ProgrammingStore* store_;
   ScannerModel model_;
   ErrorListModel errors_;
+  NativeFile* nativeFile_;
+  QHash<int, QString> statusTexts_;
+  bool programmingBusy_ = false;
   int progressValue_ = 0;
   int progressMax_ = 0;
 };

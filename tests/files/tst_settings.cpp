@@ -1,6 +1,7 @@
 #include "app/debuglog.h"
 #include "app/scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "files/nativefile.h"
 #include "files/profilefile.h"
 #include "files/secretstore.h"
 #include "files/settings.h"
@@ -618,20 +619,27 @@ void TestSettings::lastProgrammingIsReopenedOnlyWhenItCanBe() {
   const QString path = dir_.filePath("last.vtr");
   QFile::remove(path);
   if (fileExists) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    CoreFixture writer;
+    writer.core.store().addSystem("CNV", "Reopened");
+    QVERIFY(writer.core.nativeFile().writeVtr(path, 1));
   }
   {
     QSettings raw = userSettings();
+    raw.setValue("VTFirstRun", 0);
     raw.setValue("ReloadProgramming", ticked ? 1 : 0);
     raw.setValue("ReloadProgrammingName", path);
   }
   CoreFixture f;
-  QSignalSpy reload(&f.core, &VantorCore::reloadProgrammingRequested);
   f.core.loadSettings(fileOnCommandLine);
-  QCOMPARE(reload.count(), reopened ? 1 : 0);
+  QCOMPARE(f.core.store().systems.size(), reopened ? 1 : 0);
   if (reopened)
-    QCOMPARE(reload.constFirst().constFirst().toString(), path);
+    QCOMPARE(f.core.store().systems[0].Name, QString("Reopened"));
+  QCOMPARE(f.prompter.texts(), QStringList());
+
+  // Reading or writing a file makes it the one to reopen.
+  const QString other = dir_.filePath("other.vtr");
+  QVERIFY(f.core.nativeFile().writeVtr(other, 1));
+  QCOMPARE(f.core.settings().text("ReloadProgrammingName"), other);
 }
 
 void TestSettings::defaultsReachTheCreators() {

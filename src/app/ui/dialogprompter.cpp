@@ -62,15 +62,16 @@ std::optional<QString> DialogPrompter::input(const QString& caption, const QStri
 
 std::optional<QString> DialogPrompter::chooseFile(FileDialog which, const QString& caption,
                                                   const QString& filter,
-                                                  const QString& initialPath) {
+                                                  const QString& initialPath,
+                                                  QString* selectedFilter) {
   QString path;
   switch (which) {
   case FileDialog::Open:
-    path = QFileDialog::getOpenFileName(parent_, caption, initialPath, filter);
+    path = QFileDialog::getOpenFileName(parent_, caption, initialPath, filter, selectedFilter);
     break;
   case FileDialog::Save:
     // The program asks its own "File already exists. Overwrite?".
-    path = QFileDialog::getSaveFileName(parent_, caption, initialPath, filter, nullptr,
+    path = QFileDialog::getSaveFileName(parent_, caption, initialPath, filter, selectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
     break;
   case FileDialog::Directory:

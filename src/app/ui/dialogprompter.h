@@ -15,7 +15,8 @@ public:
   std::optional<QString> input(const QString& caption, const QString& prompt,
                                const QString& initial, bool secret) override;
   std::optional<QString> chooseFile(FileDialog which, const QString& caption,
-                                    const QString& filter, const QString& initialPath) override;
+                                    const QString& filter, const QString& initialPath,
+                                    QString* selectedFilter = nullptr) override;
 
 private:
   QWidget* parent_;

@@ -5,6 +5,7 @@
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
+#include "files/nativefile.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
 
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -49,6 +51,8 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   frmErrors = new TfrmErrors(&core_->errorList(), this);
   connect(core_, &VantorCore::errorsFound, frmErrors, &QWidget::show);
   connect(core_, &VantorCore::propertyPanelsHidden, this, &TfrmMain::hidePropertyPanels);
+  connect(core_, &VantorCore::programmingBusyChanged, this,
+          [this](bool busy) { setProgrammingEnabled(!busy); });
   hidePropertyPanels();
 }
 
@@ -102,6 +106,10 @@ QWidget* TfrmMain::buildDebugPage() {
   switches->addWidget(chkDebugging);
   switches->addWidget(chkDebugSerial);
   switches->addStretch(1);
+  cmdIntegrityDump = new QPushButton(tr("Integrity dump"), page);
+  cmdIntegrityDump->setObjectName(QStringLiteral("cmdIntegrityDump"));
+  connect(cmdIntegrityDump, &QPushButton::clicked, this, &TfrmMain::cmdIntegrityDumpClick);
+  switches->addWidget(cmdIntegrityDump);
   memLog = new QPlainTextEdit(page);
   memLog->setObjectName(QStringLiteral("memLog"));
   memLog->setReadOnly(true);
@@ -125,6 +133,15 @@ void TfrmMain::buildMenus() {
   mnuFileExit->setShortcut(QKeySequence::Quit);
 
   QMenu* programming = menuBar()->addMenu(tr("&Programming"));
+  mnuProgrammingOpen =
+      programming->addAction(tr("&Open..."), this, &TfrmMain::mnuProgrammingOpenClick);
+  mnuProgrammingOpen->setObjectName(QStringLiteral("mnuProgrammingOpen"));
+  mnuProgrammingOpen->setShortcut(QKeySequence::Open);
+  mnuProgrammingSave =
+      programming->addAction(tr("&Save..."), this, &TfrmMain::mnuProgrammingSaveClick);
+  mnuProgrammingSave->setObjectName(QStringLiteral("mnuProgrammingSave"));
+  mnuProgrammingSave->setShortcut(QKeySequence::Save);
+  programming->addSeparator();
   mnuProgrammingClear =
       programming->addAction(tr("&Clear"), this, &TfrmMain::mnuProgrammingClearClick);
   mnuProgrammingClear->setObjectName(QStringLiteral("mnuProgrammingClear"));
@@ -236,13 +253,27 @@ void TfrmMain::hidePropertyPanels() {
   grpPrgSite->hide();
 }
 
-void TfrmMain::mnuProgrammingClearClick() {
-  core_->clearProgramming();
+void TfrmMain::setProgrammingEnabled(bool enabled) {
+  for (QWidget* w : {static_cast<QWidget*>(lstPrgSysGrp), static_cast<QWidget*>(lstPrg),
+                     static_cast<QWidget*>(grpPrg), static_cast<QWidget*>(grpPrgSystem)})
+    w->setEnabled(enabled);
+  for (QAction* a : {mnuProgrammingOpen, mnuProgrammingSave, mnuProgrammingClear})
+    a->setEnabled(enabled);
 }
 
-void TfrmMain::mnuHelpAboutClick() {
-  frmAbout->exec();
+void TfrmMain::mnuProgrammingOpenClick() { core_->nativeFile().openProgramming(); }
+
+void TfrmMain::mnuProgrammingSaveClick() { core_->nativeFile().saveProgramming(); }
+
+void TfrmMain::mnuProgrammingClearClick() { core_->clearProgramming(); }
+
+void TfrmMain::cmdIntegrityDumpClick() {
+  const QString path = core_->writeIntegrityDump(windowTitle());
+  if (!path.isEmpty())
+    core_->setStatusText(VantorCore::MessagePanel, tr("Integrity dump written to %1").arg(path));
 }
+
+void TfrmMain::mnuHelpAboutClick() { frmAbout->exec(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   core_->log(QStringLiteral("appQuit: Saving settings"));

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class QTreeView;
@@ -47,7 +48,10 @@ public:
   QCheckBox* chkDebugging = nullptr;
   QCheckBox* chkDebugSerial = nullptr;
   QAction* mnuFileExit = nullptr;
+  QAction* mnuProgrammingOpen = nullptr;
+  QAction* mnuProgrammingSave = nullptr;
   QAction* mnuProgrammingClear = nullptr;
+  QPushButton* cmdIntegrityDump = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
   QAction* mnuOptionsDefaults = nullptr;
@@ -61,7 +65,10 @@ public:
   TfrmColours* frmColours = nullptr;
 
 public Q_SLOTS:
+  void mnuProgrammingOpenClick();
+  void mnuProgrammingSaveClick();
   void mnuProgrammingClearClick();
+  void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
   void mnuFileExportClick();
   // Loads the settings and shows the window where they left it.
@@ -80,6 +87,7 @@ private:
   void buildStatusBar();
   void buildSettingsMenu();
   void hidePropertyPanels();
+  void setProgrammingEnabled(bool enabled);
 
   DialogPrompter dialogs_;
   VantorCore* core_;

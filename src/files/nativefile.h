@@ -1,0 +1,69 @@
+#pragma once
+
+// The native programming file (".vtr"): the whole store, or one system, as sectioned
+// key/value text, saved plain, zipped, or zipped and encrypted with AES-256. Reading
+// merges into the store with fresh indexes and converts between the command sets.
+
+#include "vtrdocument.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class VantorCore;
+
+class NativeFile : public QObject {
+  Q_OBJECT
+public:
+  // The save dialog's file types, by position.
+  enum FileType { PlainText = 1, Zipped = 2, ZippedAes = 3 };
+
+  explicit NativeFile(VantorCore& core, QObject* parent = nullptr);
+
+  // Reads path into the store. False when the user declined a conversion or the file
+  // held no programming (the user is told); the store is then left as it was.
+  bool readVtr(const QString& path);
+  // Writes the whole store with commandSet in the header, in the current file type.
+  // False when the file could not be written; an existing file is then left intact.
+  bool writeVtr(const QString& path, int commandSet);
+  // Writes one system with everything that belongs to it, as plain text.
+  bool writeSystemVtr(const QString& path, int systemPosition);
+
+  // Programming > Open, Programming > Save, and the tree's "save this system".
+  bool openProgramming();
+  bool saveProgramming();
+  bool saveSystemProgramming(int systemPosition);
+
+  int fileType() const { return fileType_; }
+  void setFileType(int type);
+  // The file last read or written, to reopen at the next start.
+  QString reloadProgrammingName() const { return reloadName_; }
+
+  // The filters of the open and save dialogs, in file-type order.
+  static QStringList fileFilters();
+
+  // The document that writeVtr() would save, without saving it.
+  VtrDocument buildDocument(int commandSet, const QDateTime& when);
+  VtrDocument buildSystemDocument(int systemPosition, const QDateTime& when);
+
+  // Loads the document behind a file: plain text, or the member named like the file inside
+  // a zip archive. nullopt when it holds no programming (the user has been told why).
+  std::optional<VtrDocument> loadDocument(const QString& path);
+  // The command set a document was made for, or fallback when it does not say.
+  static int documentCommandSet(const VtrDocument& doc, int fallback);
+  // Reads a loaded document into the store (the steps after loading).
+  bool readDocument(VtrDocument doc);
+
+Q_SIGNALS:
+  void reloadProgrammingNameChanged(const QString& path);
+
+private:
+  bool saveBytes(const QString& path, const QByteArray& bytes);
+  bool confirmOverwrite(const QString& path);
+  void rememberPath(const QString& path);
+
+  VantorCore& core_;
+  int fileType_ = PlainText;
+  QString reloadName_;
+};
