@@ -174,6 +174,10 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
   if (loaded.updateCheckDue)
     Q_EMIT updateCheckDue();
 
+  // The poll rate's entry sets the queue's pace; without one the pace stays as it was.
+  if (!s.isHeld(QStringLiteral("PollRate")))
+    log(QStringLiteral("loadSettings(): Poll rate damaged or not present."));
+
   // The connection: the relay server, or a serial port that must still exist.
   if (s.integer(QStringLiteral("ConnectMethod")) == 1) {
     log(QStringLiteral("cmMethod(): cmIP"));

@@ -314,15 +314,6 @@ void Settings::unset(const QString& key) {
     Q_EMIT changed(key);
 }
 
-void Settings::clear() {
-  const QStringList keys = values_.keys();
-  values_.clear();
-  secrets_.clear();
-  changedSecrets_.clear();
-  for (const QString& key : keys)
-    Q_EMIT changed(key);
-}
-
 void Settings::setSecret(const QString& key, const QString& value) {
   Q_ASSERT(isSecret(key));
   if (secrets_.value(key) == value)

@@ -69,8 +69,6 @@ public:
 
   void setValue(const QString& key, const QVariant& value);
   void unset(const QString& key);
-  // Forgets every held value and password (the defaults apply again).
-  void clear();
 
   // Passwords, held for the run and kept in the SecretStore by load() and store().
   QString secret(const QString& key) const { return secrets_.value(key); }

@@ -2,7 +2,9 @@
 
 namespace {
 
-QByteArray lower(QByteArrayView text) { return text.toByteArray().toLower(); }
+QByteArray lower(QByteArrayView text) {
+  return text.toByteArray().toLower();
+}
 
 } // namespace
 
@@ -35,7 +37,7 @@ VtrDocument VtrDocument::parse(const QByteArray& text) {
     const QByteArrayView key = line.first(eq).trimmed();
     const QByteArray lk = lower(key);
     if (current->byKey.contains(lk))
-      continue;  // the first value wins
+      continue; // the first value wins
     current->byKey.insert(lk, int(current->entries.size()));
     current->entries.push_back({key.toByteArray(), line.sliced(eq + 1).trimmed().toByteArray()});
   }
@@ -63,7 +65,9 @@ QByteArray VtrDocument::serialize() const {
   return out;
 }
 
-int VtrDocument::find(QByteArrayView name) const { return byName_.value(lower(name), -1); }
+int VtrDocument::find(QByteArrayView name) const {
+  return byName_.value(lower(name), -1);
+}
 
 int VtrDocument::add(QByteArrayView name) {
   sections_.push_back({name.toByteArray(), {}, {}});

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QHash>
-
 #include <vector>
 
 class VtrDocument {
@@ -18,7 +17,7 @@ public:
   struct Section {
     QByteArray name;
     std::vector<Entry> entries;
-    QHash<QByteArray, int> byKey;  // lower-case key -> first entry
+    QHash<QByteArray, int> byKey; // lower-case key -> first entry
   };
 
   // Reads a document: lines trimmed, empty and ";" lines skipped, entries before the
@@ -44,5 +43,5 @@ private:
   static void setIn(Section& s, QByteArrayView key, const QByteArray& value);
 
   std::vector<Section> sections_;
-  QHash<QByteArray, int> byName_;  // lower-case name -> position
+  QHash<QByteArray, int> byName_; // lower-case name -> position
 };

@@ -594,6 +594,8 @@ void TestSettings::loadPicksTheConnection() {
   for (const ScriptedPrompter::Shown& shown : f.prompter.shown())
     QCOMPARE(shown.kind, Prompter::Kind::Error);
   QVERIFY2(f.core.debugLog().lines().join('\n').contains(logged), qPrintable(logged));
+  QVERIFY(f.core.debugLog().lines().join('\n').contains(
+      "loadSettings(): Poll rate damaged or not present."));
   // The model comes back from the settings: the empty default is a trunking BCD396T.
   QCOMPARE(f.core.model().name, QString("BCD396T"));
   QCOMPARE(f.core.model().commandSet, 1);

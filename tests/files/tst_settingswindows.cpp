@@ -127,9 +127,11 @@ void TestSettingsWindows::defaultsWindowOkReachesTheCreators() {
 void TestSettingsWindows::defaultsWindowKeepsAValueForANumberThatIsNot() {
   Settings settings;
   TfrmDefaults w(&settings);
-  w.txtSystemHoldTime->setText("");
-  w.applySettings();
-  QCOMPARE(settings.integer("DefSysHoldTime"), 2);
+  for (const char* typed : {"", "-", "999"}) {
+    w.txtSystemHoldTime->setText(typed);
+    w.applySettings();
+    QCOMPARE(settings.integer("DefSysHoldTime"), 2);
+  }
 }
 
 void TestSettingsWindows::colourPanelsShowAndPaintTheirColours() {

@@ -225,10 +225,8 @@ void TfrmDefaults::applySettings() {
   // value the setting had.
   const auto name = [](const QLineEdit* edit) { return filterName(edit->text()); };
   const auto number = [&](const QLineEdit* edit, const char* key) {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    if (ok)
-      set(key, value);
+    if (edit->hasAcceptableInput())
+      set(key, edit->text().trimmed().toInt());
   };
 
   set("DefSysName", name(txtSystemName));
