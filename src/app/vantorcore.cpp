@@ -186,7 +186,9 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
   } else {
     const QStringList ports = serialPortNames();
     const QString storedPort = s.text(QStringLiteral("SerialPort"));
-    if (!s.isHeld(QStringLiteral("SerialPort"))) {
+    // An empty name is what a vanished port leaves behind: it asks for the first port
+    // rather than repeating the message at every start.
+    if (storedPort.isEmpty()) {
       if (!ports.isEmpty())
         s.setValue(QStringLiteral("SerialPort"), ports.first());
     } else if (!ports.contains(storedPort)) {

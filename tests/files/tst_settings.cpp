@@ -519,6 +519,10 @@ void TestSettings::oneSettingIsWrittenAtOnce() {
   f.core.settings().setValue("StartCount", 1);
   QVERIFY(f.core.storeSetting("RRHomeCountry"));
   QVERIFY(f.core.storeSetting("StartCount"));
+  f.core.settings().setValue("WindowWidth", 5);
+  QVERIFY(f.core.storeSetting("WindowWidth"));
+  QCOMPARE(userSettings().value("WindowWidth").toInt(), 5);
+  f.core.settings().unset("WindowWidth");
   QVERIFY(f.core.storeSetting("WindowWidth")); // no value: removed
   QVERIFY(!f.core.storeSetting("ServerPass"));
   QVERIFY(!f.core.storeSetting("NoSuchSetting"));
@@ -564,6 +568,9 @@ void TestSettings::loadPicksTheConnection_data() {
       << QVariantMap{{"VTFirstRun", 0}, {"SerialPort", "ttyUSB0"}}
       << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB0" << QStringList{}
       << "cmMethod(): cmSerial, target port ttyUSB0";
+  QTest::newRow("empty stored port takes the first")
+      << QVariantMap{{"VTFirstRun", 0}, {"SerialPort", ""}} << QStringList{"ttyS0"} << "ttyS0"
+      << QStringList{} << "cmMethod(): cmSerial, target port ttyS0";
   QTest::newRow("stored port gone")
       << QVariantMap{{"VTFirstRun", 0}, {"SerialPort", "ttyUSB3"}} << QStringList{"ttyS0"} << ""
       << QStringList{gone} << "cmMethod(): cmSerial, target port ";
