@@ -8,10 +8,10 @@
 #include <QStringList>
 
 struct CommandLine {
-  QString fileToOpen; // the first parameter that is not one of the switches
+  QString fileToOpen;  // the first parameter that is not one of the switches
   bool noAudio = false;
   bool debug = false;
-  QString configFile; // the file after "/config"; empty when not given
+  QString configFile;  // the file after "/config"; empty when not given
 };
 
 // arguments excludes the program name.

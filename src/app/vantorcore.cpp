@@ -37,9 +37,7 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
 
 VantorCore::~VantorCore() = default;
 
-void VantorCore::log(const QString& message) {
-  log_->log(message);
-}
+void VantorCore::log(const QString& message) { log_->log(message); }
 
 bool VantorCore::clearProgramming() {
   if (!prompter_->confirm(QStringLiteral("Really clear programming?")))
@@ -93,8 +91,8 @@ QString VantorCore::dataFolder() {
 }
 
 QString VantorCore::writeIntegrityDump(const QString& caption) {
-  const QStringList lines =
-      IndexIntegrity(*store_, log_).integrityDump({}, QLatin1String(kVantorVersion), caption);
+  const QStringList lines = IndexIntegrity(*store_, log_).integrityDump(
+      {}, QLatin1String(kVantorVersion), caption);
   const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -123,9 +121,7 @@ std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<Secr
   });
 }
 
-void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) {
-  secrets_ = std::move(store);
-}
+void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) { secrets_ = std::move(store); }
 
 QStringList VantorCore::serialPortNames() const {
   if (portLister_)

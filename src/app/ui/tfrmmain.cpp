@@ -2,10 +2,10 @@
 
 #include "app/debuglog.h"
 #include "app/vantorcore.h"
+#include "files/nativefile.h"
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
-#include "files/nativefile.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
 
@@ -171,9 +171,7 @@ void TfrmMain::buildSettingsMenu() {
   mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
 }
 
-void TfrmMain::mnuFileExportClick() {
-  core_->expCnf();
-}
+void TfrmMain::mnuFileExportClick() { core_->expCnf(); }
 
 void TfrmMain::loadSettings(bool fileOnCommandLine) {
   core_->loadSettings(fileOnCommandLine);
@@ -243,9 +241,7 @@ void TfrmMain::setDebugPageVisible(bool visible) {
   mnuHelpDebug->setChecked(visible);
 }
 
-bool TfrmMain::isDebugPageVisible() const {
-  return pgcMain->indexOf(tabDebug) >= 0;
-}
+bool TfrmMain::isDebugPageVisible() const { return pgcMain->indexOf(tabDebug) >= 0; }
 
 void TfrmMain::hidePropertyPanels() {
   grpPrg->hide();

@@ -6,6 +6,7 @@
 #include "dialogprompter.h"
 
 #include <QMainWindow>
+
 #include <array>
 #include <memory>
 
