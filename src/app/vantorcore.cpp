@@ -123,6 +123,10 @@ std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<Secr
 
 void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) { secrets_ = std::move(store); }
 
+void VantorCore::setPassword(const QString& key, const QString& value) {
+  settings_->storeSecret(key, value, secrets());
+}
+
 QStringList VantorCore::serialPortNames() const {
   if (portLister_)
     return portLister_();

@@ -78,6 +78,9 @@ public:
   // Passwords go here; by default the keychain, falling back to memory for this run.
   SecretStore& secrets();
   void setSecretStore(std::unique_ptr<SecretStore> store);
+  // A password the user has just entered: kept in the secret store at once, so a missing
+  // keychain is reported while the user is still at it.
+  void setPassword(const QString& key, const QString& value);
   // Wraps keychain so that, when it does not answer, passwords are kept for this run and
   // the user is told so once.
   std::unique_ptr<SecretStore> sessionSecretStore(std::unique_ptr<SecretStore> keychain);

@@ -322,6 +322,16 @@ void Settings::setSecret(const QString& key, const QString& value) {
   changedSecrets_.insert(key);
 }
 
+void Settings::storeSecret(const QString& key, const QString& value, SecretStore& secrets) {
+  Q_ASSERT(isSecret(key));
+  secrets_.insert(key, value);
+  changedSecrets_.remove(key);
+  if (value.isEmpty())
+    secrets.remove(key);
+  else
+    secrets.write(key, value);
+}
+
 std::optional<QVariant> Settings::convert(const QVariant& stored, Kind kind) {
   if (!stored.isValid())
     return std::nullopt;

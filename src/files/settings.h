@@ -73,6 +73,8 @@ public:
   // Passwords, held for the run and kept in the SecretStore by load() and store().
   QString secret(const QString& key) const { return secrets_.value(key); }
   void setSecret(const QString& key, const QString& value);
+  // Sets a password and keeps it in secrets at once (an empty one is taken out).
+  void storeSecret(const QString& key, const QString& value, SecretStore& secrets);
 
   // What load() found that the caller acts upon.
   struct LoadResult {

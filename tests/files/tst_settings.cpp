@@ -81,6 +81,7 @@ private Q_SLOTS:
   void oldPasswordsMoveToTheKeychain();
   void changedPasswordsGoToTheKeychainOnly();
   void withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce();
+  void anEnteredPasswordReportsAMissingKeychainAtOnce();
   void keychainAnswersOrSaysItCannot();
 
   void exportWritesStringsAndIntegers();
@@ -383,6 +384,26 @@ void TestSettings::withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce() {
   QCOMPARE(f.core.secrets().read("RRPassword").value, QString("new-secret"));
   QCOMPARE(f.prompter.texts().count(told), 1);
   QVERIFY(!readAll(userSettings().fileName()).contains("secret"));
+}
+
+void TestSettings::anEnteredPasswordReportsAMissingKeychainAtOnce() {
+  CoreFixture f;
+  auto keychain = std::make_unique<MemorySecretStore>();
+  keychain->available = false;
+  f.core.setSecretStore(f.core.sessionSecretStore(std::move(keychain)));
+  f.core.setPassword("RRPassword", "typed");
+  QCOMPARE(f.prompter.texts().size(), 1);
+  QVERIFY(f.prompter.texts().constFirst().startsWith("No keychain is available"));
+  QCOMPARE(f.core.settings().secret("RRPassword"), QString("typed"));
+  f.core.setPassword("ServerPass", "typed too");
+  QCOMPARE(f.prompter.texts().size(), 1);
+
+  CoreFixture withKeychain;
+  withKeychain.core.setPassword("RRPassword", "typed");
+  QCOMPARE(withKeychain.secrets->values.value("RRPassword"), QString("typed"));
+  withKeychain.core.setPassword("RRPassword", QString());
+  QVERIFY(!withKeychain.secrets->values.contains("RRPassword"));
+  QVERIFY(withKeychain.prompter.shown().isEmpty());
 }
 
 void TestSettings::keychainAnswersOrSaysItCannot() {
