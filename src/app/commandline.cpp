@@ -2,10 +2,14 @@
 
 CommandLine parseCommandLine(const QStringList& arguments) {
   CommandLine out;
-  for (const QString& arg : arguments) {
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& arg = arguments[i];
     const bool isSwitch = arg.startsWith(QLatin1Char('-')) || arg.startsWith(QLatin1Char('/'));
     const QString word = isSwitch ? arg.mid(1).toLower() : QString();
-    if (isSwitch && word == QLatin1String("noaudio"))
+    // "config" takes the next argument; alone at the end it is an ordinary parameter.
+    if (isSwitch && word == QLatin1String("config") && i + 1 < arguments.size())
+      out.configFile = arguments[++i];
+    else if (isSwitch && word == QLatin1String("noaudio"))
       out.noAudio = true;
     else if (isSwitch && word == QLatin1String("debug"))
       out.debug = true;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The program's command line: an optional file to open, and the switches
-// "noaudio" and "debug", written with "-" or "/" in any letter case.
+// The program's command line: an optional file to open, the switches "noaudio" and
+// "debug", and "config" followed by a configuration file to run with, each switch
+// written with "-" or "/" in any letter case.
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@ struct CommandLine {
   QString fileToOpen;  // the first parameter that is not one of the switches
   bool noAudio = false;
   bool debug = false;
+  QString configFile;  // the file after "/config"; empty when not given
 };
 
 // arguments excludes the program name.

@@ -2,20 +2,37 @@
 
 #include "debuglog.h"
 #include "files/nativefile.h"
+#include "files/profilefile.h"
+#include "files/secretstore.h"
+#include "files/settings.h"
+#include "files/settingsbackend.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "prompter.h"
-
 #include "vantorversion.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLibrary>
 #include <QSaveFile>
+#include <QSerialPortInfo>
 #include <QStandardPaths>
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
-    : QObject(parent), prompter_(prompter), log_(new DebugLog(this)),
+    : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
       store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)) {
   Q_ASSERT(prompter_);
+  store_->defaults = settings_->storeDefaults();
+  // The file last read or written is reopened at the next start when the user wants.
+  connect(nativeFile_, &NativeFile::reloadProgrammingNameChanged, settings_,
+          [this](const QString& path) {
+            settings_->setValue(QStringLiteral("ReloadProgrammingName"), path);
+          });
+  // New records always take the Defaults window's current values.
+  connect(settings_, &Settings::changed, this, [this](const QString& key) {
+    if (key.startsWith(QLatin1String("Def")))
+      store_->defaults = settings_->storeDefaults();
+  });
 }
 
 VantorCore::~VantorCore() = default;
@@ -87,4 +104,177 @@ QString VantorCore::writeIntegrityDump(const QString& caption) {
 
 bool VantorCore::saveDebugLog() {
   return log_->saveTo(QDir(dataFolder()).filePath(QStringLiteral("vantor.log")));
+}
+
+SecretStore& VantorCore::secrets() {
+  if (!secrets_)
+    secrets_ = sessionSecretStore(std::make_unique<KeychainSecretStore>(QStringLiteral("Vantor")));
+  return *secrets_;
+}
+
+std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<SecretStore> keychain) {
+  return std::make_unique<SessionSecretStore>(std::move(keychain), [this] {
+    log(QStringLiteral("secrets(): No keychain answered, keeping passwords for this run"));
+    prompter_->information(QStringLiteral(
+        "No keychain is available to keep passwords safe, so Vantor keeps them only until it "
+        "closes. You will need to enter them again the next time Vantor starts."));
+  });
+}
+
+void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) { secrets_ = std::move(store); }
+
+void VantorCore::setPassword(const QString& key, const QString& value) {
+  settings_->storeSecret(key, value, secrets());
+}
+
+QStringList VantorCore::serialPortNames() const {
+  if (portLister_)
+    return portLister_();
+  QStringList names;
+  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
+    names.append(port.portName());
+  names.sort();
+  return names;
+}
+
+bool VantorCore::checkWine() {
+#ifdef Q_OS_WIN
+  QLibrary ntdll(QStringLiteral("ntdll.dll"));
+  if (!ntdll.load())
+    return false;
+  const bool wine = ntdll.resolve("wine_get_version") || ntdll.resolve("wine_nt_to_unix_file_name");
+  ntdll.unload();
+  return wine;
+#else
+  return false;
+#endif
+}
+
+std::unique_ptr<SettingsBackend> VantorCore::openSettings() {
+  if (!configFile_.isEmpty()) {
+    auto file = std::make_unique<ConfigFileBackend>(configFile_);
+    if (file->isReadable())
+      return file;
+    prompter_->error(QStringLiteral("The configuration file ") +
+                     QDir::toNativeSeparators(configFile_) +
+                     QStringLiteral(" could not be read. Vantor uses its own settings instead."));
+    configFile_.clear();
+  }
+  return std::make_unique<QSettingsBackend>();
+}
+
+void VantorCore::loadSettings(bool fileOnCommandLine) {
+  const std::unique_ptr<SettingsBackend> backend = openSettings();
+  const Settings::LoadResult loaded = settings_->load(*backend, secrets(), log_);
+  Settings& s = *settings_;
+
+  model_.restore(s.text(QStringLiteral("LastScanner")),
+                 s.integer(QStringLiteral("LastCommandSet")));
+  store_->defaults = s.storeDefaults();
+  if (loaded.updateCheckDue)
+    Q_EMIT updateCheckDue();
+
+  // The poll rate's entry sets the queue's pace; without one the pace stays as it was.
+  if (!s.isHeld(QStringLiteral("PollRate")))
+    log(QStringLiteral("loadSettings(): Poll rate damaged or not present."));
+
+  // The connection: the relay server, or a serial port that must still exist.
+  if (s.integer(QStringLiteral("ConnectMethod")) == 1) {
+    log(QStringLiteral("cmMethod(): cmIP"));
+    log(QStringLiteral("cmMethod(): cmIP, target host ") + s.text(QStringLiteral("ServerIP")) +
+        QLatin1Char(':') + s.text(QStringLiteral("ServerPort")));
+  } else {
+    const QStringList ports = serialPortNames();
+    const QString storedPort = s.text(QStringLiteral("SerialPort"));
+    // An empty name is what a vanished port leaves behind: it asks for the first port
+    // rather than repeating the message at every start.
+    if (storedPort.isEmpty()) {
+      if (!ports.isEmpty())
+        s.setValue(QStringLiteral("SerialPort"), ports.first());
+    } else if (!ports.contains(storedPort)) {
+      prompter_->error(QStringLiteral(
+          "The serial port you specified no longer exists. Please choose another port."));
+      s.setValue(QStringLiteral("SerialPort"), QString());
+    }
+    log(QStringLiteral("cmMethod(): cmSerial, target port ") +
+        s.text(QStringLiteral("SerialPort")));
+    if (checkWine()) {
+      // Wine lists no ports of its own; the stored name is used as it is.
+      log(QStringLiteral("checkWine(): We are running under wine. Glug glug!"));
+      if (!storedPort.isEmpty())
+        s.setValue(QStringLiteral("SerialPort"), storedPort);
+    }
+  }
+
+  const QString lastFile = s.text(QStringLiteral("ReloadProgrammingName"));
+  if (s.flag(QStringLiteral("ReloadProgramming")) && !lastFile.isEmpty() &&
+      QFile::exists(lastFile) && store_->systems.isEmpty() && !fileOnCommandLine)
+    nativeFile_->readVtr(lastFile);
+
+  if (loaded.firstRun) {
+    // The serial options dialog answers this; until it exists nothing is shown.
+    Q_EMIT firstRunOptionsRequested();
+    if (serialPortNames().isEmpty())
+      prompter_->error(QStringLiteral(
+          "Your system does not appear to have any serial ports. If you use a USB/serial "
+          "adaptor, make sure it is connected and then restart Vantor."));
+  }
+  Q_EMIT settingsLoaded();
+}
+
+bool VantorCore::storeSettings() {
+  if (!model_.name.isEmpty()) {
+    settings_->setValue(QStringLiteral("LastScanner"), model_.name);
+    settings_->setValue(QStringLiteral("LastCommandSet"), model_.commandSet);
+  }
+  const std::unique_ptr<SettingsBackend> backend = openSettings();
+  return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));
+}
+
+bool VantorCore::storeSetting(const QString& key) {
+  const Settings::Entry* entry = Settings::entry(key);
+  if (!entry || Settings::isSecret(key))
+    return false;
+  const std::unique_ptr<SettingsBackend> backend = openSettings();
+  const QVariant value = settings_->value(key);
+  if (value.isValid())
+    backend->setValue(key, Settings::toStored(value, entry->kind));
+  else
+    backend->remove(key);
+  return backend->sync();
+}
+
+bool VantorCore::expCnf() {
+  const std::optional<QString> chosen = prompter_->chooseFile(
+      Prompter::FileDialog::Save, QStringLiteral("Export Configuration"),
+      QStringLiteral("Configuration files (*.ini);;All files (*)"), dataFolder());
+  if (!chosen || chosen->isEmpty()) {
+    log(QStringLiteral("expCnf(): Cancelled"));
+    return false;
+  }
+  const QString path = *chosen;
+  if (QFile::exists(path) && !prompter_->confirm(QStringLiteral("File already exists. Overwrite?")))
+    return false;
+
+  const std::unique_ptr<SettingsBackend> backend = openSettings();
+  // Passwords an older version left in the settings go to the keychain first, so none
+  // can reach the file.
+  Settings::moveSecrets(*backend, secrets(), log_);
+  ProfileFile file;
+  if (!file.load(path)) {
+    prompter_->error(QStringLiteral("The configuration could not be saved to ") +
+                     QDir::toNativeSeparators(path) + QLatin1Char('.'));
+    return false;
+  }
+  Settings::exportTo(*backend, file);
+  if (!file.save(path)) {
+    log(QStringLiteral("expCnf(): Could not write ") + path);
+    prompter_->error(QStringLiteral("The configuration could not be saved to ") +
+                     QDir::toNativeSeparators(path) + QLatin1Char('.'));
+    return false;
+  }
+  prompter_->information(
+      QStringLiteral("Configuration saved. You may use this file to configure Vantor using the "
+                     "/config <filename> flag on a per-instance basis."));
+  return true;
 }

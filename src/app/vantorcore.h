@@ -10,10 +10,16 @@
 
 #include <QHash>
 #include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
 class DebugLog;
 class NativeFile;
 class Prompter;
+class SecretStore;
+class Settings;
+class SettingsBackend;
 
 class VantorCore : public QObject {
   Q_OBJECT
@@ -32,6 +38,8 @@ public:
   ErrorListModel& errorList() { return errors_; }
   NativeFile& nativeFile() { return *nativeFile_; }
   Prompter& prompter() { return *prompter_; }
+  Settings& settings() { return *settings_; }
+  const Settings& settings() const { return *settings_; }
 
   void log(const QString& message);
 
@@ -53,6 +61,35 @@ public:
   int progressValue() const { return progressValue_; }
   int progressMaximum() const { return progressMax_; }
 
+  // Settings. loadSettings() reads them at start (fileOnCommandLine: a file was named
+  // on the command line, so the last programming file is not reopened); storeSettings()
+  // writes them back and is false when they could not be written.
+  void loadSettings(bool fileOnCommandLine = false);
+  bool storeSettings();
+  // Writes one setting now (or removes it when it has no value), for values kept when
+  // they change rather than at exit; false for a password or when it could not be written.
+  bool storeSetting(const QString& key);
+  // Exports the stored settings to a configuration file the user chooses.
+  bool expCnf();
+  // A configuration file (the /config flag) holds this run's settings instead of the
+  // user's own; empty for the user's own.
+  void setConfigFile(const QString& path) { configFile_ = path; }
+  QString configFile() const { return configFile_; }
+  // Passwords go here; by default the keychain, falling back to memory for this run.
+  SecretStore& secrets();
+  void setSecretStore(std::unique_ptr<SecretStore> store);
+  // A password the user has just entered: kept in the secret store at once, so a missing
+  // keychain is reported while the user is still at it.
+  void setPassword(const QString& key, const QString& value);
+  // Wraps keychain so that, when it does not answer, passwords are kept for this run and
+  // the user is told so once.
+  std::unique_ptr<SecretStore> sessionSecretStore(std::unique_ptr<SecretStore> keychain);
+  // The serial ports the settings may name; the system's ports unless tests replace them.
+  QStringList serialPortNames() const;
+  void setSerialPortLister(std::function<QStringList()> lister) { portLister_ = std::move(lister); }
+  // True when running under the Wine compatibility layer.
+  static bool checkWine();
+
   // Where the debug log, dumps and other program files go.
   static QString dataFolder();
   // Writes the debug log into the data folder; false when it could not be written.
@@ -67,9 +104,20 @@ Q_SIGNALS:
   void propertyPanelsHidden();
   void programmingBusyChanged(bool busy);
   void errorsFound();
+  // Loading found the settings of a first run: show the serial options now.
+  void firstRunOptionsRequested();
+  // The sixteenth start since the last update check: check silently.
+  void updateCheckDue();
+  void settingsLoaded();
 
 private:
+  std::unique_ptr<SettingsBackend> openSettings();
+
   Prompter* prompter_;
+  Settings* settings_;
+  std::unique_ptr<SecretStore> secrets_;
+  std::function<QStringList()> portLister_;
+  QString configFile_;
   DebugLog* log_;
   ProgrammingStore* store_;
   ScannerModel model_;

@@ -51,8 +51,7 @@ QString relational(const ProgrammingStore& s, Ref ref, qint32 value) {
   case Ref::None:
     break;
   }
-  return out.isEmpty() ? (value == -1 ? QStringLiteral("none") : QStringLiteral("?"))
-                       : out;
+  return out.isEmpty() ? (value == -1 ? QStringLiteral("none") : QStringLiteral("?")) : out;
 }
 
 template <class Table, class Fields>

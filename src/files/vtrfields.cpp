@@ -199,18 +199,12 @@ std::span<const VtrField<TVTBandplan>> bandplan() {
 std::span<const VtrField<TVTLocation>> location() {
   using R = TVTLocation;
   static const VtrField<R> fields[] = {
-      {"Index", I, &R::Index, "-1"},
-      {"Type", T, &R::Type, ""},
-      {"Name", N, &R::Name, ""},
-      {"Lockout", I, &R::Lockout, "0"},
-      {"Alert", I, &R::Alert, "0"},
-      {"AlertVol", I, &R::AlertVol, "0"},
-      {"SeqNo", I, &R::SeqNo, "-1"},
-      {"Latitude", T, &R::Latitude, ""},
-      {"Longitude", T, &R::Longitude, ""},
-      {"Range", T, &R::Range, ""},
-      {"Speed", T, &R::Speed, ""},
-      {"Heading", T, &R::Heading, ""},
+      {"Index", I, &R::Index, "-1"},       {"Type", T, &R::Type, ""},
+      {"Name", N, &R::Name, ""},           {"Lockout", I, &R::Lockout, "0"},
+      {"Alert", I, &R::Alert, "0"},        {"AlertVol", I, &R::AlertVol, "0"},
+      {"SeqNo", I, &R::SeqNo, "-1"},       {"Latitude", T, &R::Latitude, ""},
+      {"Longitude", T, &R::Longitude, ""}, {"Range", T, &R::Range, ""},
+      {"Speed", T, &R::Speed, ""},         {"Heading", T, &R::Heading, ""},
   };
   return fields;
 }

@@ -6,7 +6,6 @@
 #include "model/records.h"
 
 #include <QByteArray>
-
 #include <span>
 #include <variant>
 
@@ -16,8 +15,8 @@ template <class R> struct VtrField {
   const char* key;
   FieldKind kind;
   std::variant<qint32 R::*, bool R::*, double R::*, QString R::*> member;
-  const char* missing;  // the default as it would stand in the file; "%1" takes the section number
-  bool written = true;  // false: read when present, never written
+  const char* missing; // the default as it would stand in the file; "%1" takes the section number
+  bool written = true; // false: read when present, never written
 };
 
 namespace vtrfields {

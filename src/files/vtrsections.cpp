@@ -13,13 +13,21 @@ QByteArray text(const QString& value) {
   return out;
 }
 
-QByteArray name(const QString& value) { return '"' + text(value) + '"'; }
+QByteArray name(const QString& value) {
+  return '"' + text(value) + '"';
+}
 
-QByteArray integer(qint32 value) { return QByteArray::number(value); }
+QByteArray integer(qint32 value) {
+  return QByteArray::number(value);
+}
 
-QByteArray flag(bool value) { return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0"); }
+QByteArray flag(bool value) {
+  return value ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+}
 
-QByteArray number(double value) { return QByteArray::number(value, 'g', 15); }
+QByteArray number(double value) {
+  return QByteArray::number(value, 'g', 15);
+}
 
 namespace {
 

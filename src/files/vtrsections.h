@@ -9,8 +9,8 @@
 
 namespace vtrvalues {
 
-QByteArray text(const QString& value);  // Latin-1, line breaks flattened to spaces
-QByteArray name(const QString& value);  // quoted, so surrounding spaces survive
+QByteArray text(const QString& value); // Latin-1, line breaks flattened to spaces
+QByteArray name(const QString& value); // quoted, so surrounding spaces survive
 QByteArray integer(qint32 value);
 QByteArray flag(bool value);
 QByteArray number(double value);

@@ -1,8 +1,7 @@
 #include "zipcontainer.h"
 
-#include <zip.h>
-
 #include <memory>
+#include <zip.h>
 
 namespace zipcontainer {
 
@@ -47,7 +46,7 @@ std::optional<QByteArray> build(const QString& memberName, const QByteArray& con
   zip_error_fini(&error);
   if (!buffer)
     return std::nullopt;
-  zip_source_keep(buffer.get());  // the archive takes one reference, we keep ours
+  zip_source_keep(buffer.get()); // the archive takes one reference, we keep ours
   zip_error_init(&error);
   zip_t* raw = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
   zip_error_fini(&error);
@@ -58,8 +57,8 @@ std::optional<QByteArray> build(const QString& memberName, const QByteArray& con
   ArchivePtr archive(raw);
 
   // The member's data must outlive zip_close(), which is when it is compressed.
-  zip_source_t* data = zip_source_buffer(archive.get(), content.constData(),
-                                         zip_uint64_t(content.size()), 0);
+  zip_source_t* data =
+      zip_source_buffer(archive.get(), content.constData(), zip_uint64_t(content.size()), 0);
   if (!data)
     return std::nullopt;
   const QByteArray name = memberName.toUtf8();
@@ -81,7 +80,7 @@ std::optional<QByteArray> build(const QString& memberName, const QByteArray& con
   }
   if (zip_close(archive.get()) != 0)
     return std::nullopt;
-  (void)archive.release();  // closed: nothing left to discard
+  (void)archive.release(); // closed: nothing left to discard
   return drain(buffer.get());
 }
 
@@ -98,8 +97,8 @@ ReadResult readMember(const QByteArray& bytes, const QString& memberName,
   zip_t* raw = zip_open_from_source(src.get(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   zip_error_fini(&error);
   if (!raw)
-    return result;  // NotAnArchive; the source is still ours
-  (void)src.release();  // the archive owns the source now
+    return result;     // NotAnArchive; the source is still ours
+  (void)src.release(); // the archive owns the source now
   ArchivePtr archive(raw);
 
   const QByteArray name = memberName.toUtf8();
@@ -157,13 +156,11 @@ ReadResult readMember(const QByteArray& bytes, const QString& memberName,
     // WinZip AE-2 entries carry no CRC (their check is the AES authentication code), and
     // this libzip compares the CRC of such entries with 0 at the end: a whole member whose
     // only complaint is the CRC is sound.
-    const bool aeTwo = (st.valid & ZIP_STAT_CRC) && st.crc == 0 &&
-                       (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-                       st.encryption_method != ZIP_EM_NONE &&
-                       st.encryption_method != ZIP_EM_TRAD_PKWARE;
+    const bool aeTwo =
+        (st.valid & ZIP_STAT_CRC) && st.crc == 0 && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+        st.encryption_method != ZIP_EM_NONE && st.encryption_method != ZIP_EM_TRAD_PKWARE;
     if (!(complete && code == ZIP_ER_CRC && aeTwo)) {
-      result.status =
-          code == ZIP_ER_WRONGPASSWD ? ReadStatus::WrongPassword : ReadStatus::Damaged;
+      result.status = code == ZIP_ER_WRONGPASSWD ? ReadStatus::WrongPassword : ReadStatus::Damaged;
       return result;
     }
   }

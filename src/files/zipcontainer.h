@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <optional>
 
@@ -18,11 +17,11 @@ std::optional<QByteArray> build(const QString& memberName, const QByteArray& con
 
 enum class ReadStatus {
   Ok,
-  NotAnArchive,      // not a zip archive at all
-  NoSuchMember,      // an archive, but without a member of that name
-  Cancelled,         // a password was needed and none was given
-  WrongPassword,     // the password does not fit the member
-  Damaged,           // the member could not be read whole
+  NotAnArchive,  // not a zip archive at all
+  NoSuchMember,  // an archive, but without a member of that name
+  Cancelled,     // a password was needed and none was given
+  WrongPassword, // the password does not fit the member
+  Damaged,       // the member could not be read whole
 };
 
 struct ReadResult {

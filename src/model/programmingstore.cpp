@@ -81,6 +81,53 @@ int ProgrammingStore::addSite(qint32 systemIndex, const QString& name) {
   return pos;
 }
 
+int ProgrammingStore::addDefaultSite(qint32 systemIndex) {
+  TVTSite site;
+  site.SystemIndex = systemIndex;
+  site.Index = nextIndex();
+  site.Name = defaults.siteName;
+  site.Modulation = defaults.siteModulation;
+  site.Lockout = defaults.siteLockout ? 1 : 0;
+  site.Attenuation = defaults.siteAttenuation ? 1 : 0;
+  site.CCh = defaults.siteControlChannel ? 1 : 0;
+  const int pos = sites.append(std::move(site));
+  Q_EMIT treeRebuildRequested(TreeRebuild::ReexpandSelected);
+  return pos;
+}
+
+int ProgrammingStore::addChannel(qint32 systemIndex, qint32 groupIndex) {
+  TVTChannel chn;
+  chn.Index = nextIndex();
+  chn.SystemIndex = systemIndex;
+  chn.GroupIndex = groupIndex;
+  chn.Name = defaults.channelName;
+  chn.Frequency = QStringLiteral("00250000");
+  chn.Modulation = defaults.channelModulation;
+  chn.CTCSSDCS = defaults.channelTone;
+  chn.ToneLockout = defaults.channelToneLockout ? 1 : 0;
+  chn.Lockout = defaults.channelLockout ? 1 : 0;
+  chn.Priority = defaults.channelPriority ? 1 : 0;
+  chn.Attenuation = defaults.channelAttenuation ? 1 : 0;
+  chn.AlertTone = defaults.channelAlert;
+  chn.AlertToneLevel = defaults.channelAlertLevel;
+  chn.Record = defaults.channelRecord ? 1 : 0;
+  return channels.append(std::move(chn));
+}
+
+int ProgrammingStore::addTalkgroup(qint32 systemIndex, qint32 groupIndex) {
+  TVTTalkgroupID tgid;
+  tgid.Index = nextIndex();
+  tgid.SystemIndex = systemIndex;
+  tgid.GroupIndex = groupIndex;
+  tgid.Name = defaults.talkgroupName;
+  tgid.TGID = QStringLiteral("0");
+  tgid.Lockout = defaults.talkgroupLockout ? 1 : 0;
+  tgid.Record = defaults.talkgroupRecord ? 1 : 0;
+  tgid.AlertTone = defaults.talkgroupAlert;
+  tgid.AlertToneLevel = defaults.talkgroupAlertLevel;
+  return talkgroups.append(std::move(tgid));
+}
+
 bool ProgrammingStore::ensureSites(int commandSet) {
   if (commandSet != 2)
     return true;

@@ -10,13 +10,36 @@
 
 class DebugLog;
 
-// The values new systems and groups take from the Defaults window.
+// The values new records take from the Defaults window.
 struct StoreDefaults {
   qint32 systemHold = 0;
   qint32 systemDelay = 0;
   bool systemLockout = false;
   bool systemDataSkip = false;
   bool groupLockout = false;
+  // Name stems: new systems and groups add the count of records before them.
+  QString systemName = QStringLiteral("NewSystem");
+  QString groupName = QStringLiteral("NewGroup");
+  QString channelName = QStringLiteral("NewChannel");
+  QString channelModulation = QStringLiteral("AUTO");
+  qint32 channelTone = 0;  // a tone code
+  bool channelToneLockout = false;
+  bool channelLockout = false;
+  bool channelPriority = false;
+  bool channelAttenuation = false;
+  qint32 channelAlert = 0;
+  qint32 channelAlertLevel = 0;
+  bool channelRecord = true;
+  QString siteName = QStringLiteral("New Site");
+  QString siteModulation = QStringLiteral("AUTO");
+  bool siteLockout = false;
+  bool siteAttenuation = false;
+  bool siteControlChannel = false;
+  QString talkgroupName = QStringLiteral("New TGID");
+  bool talkgroupLockout = false;
+  bool talkgroupRecord = false;
+  qint32 talkgroupAlert = 0;
+  qint32 talkgroupAlertLevel = 0;
 };
 
 class ProgrammingStore : public QObject {
@@ -53,6 +76,11 @@ public:
   int addSystem(const QString& type, const QString& name);
   int addGroup(qint32 systemIndex, const QString& type, const QString& name);
   int addSite(qint32 systemIndex, const QString& name);
+  // A site named and flagged by the defaults.
+  int addDefaultSite(qint32 systemIndex);
+  // A channel (at 25 MHz) and a talkgroup ID (TGID "0") with every default.
+  int addChannel(qint32 systemIndex, qint32 groupIndex);
+  int addTalkgroup(qint32 systemIndex, qint32 groupIndex);
   // With command set 2, gives every trunked system without a site a "Site 1".
   // False when it added any site.
   bool ensureSites(int commandSet);

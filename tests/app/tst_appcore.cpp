@@ -28,6 +28,8 @@ private Q_SLOTS:
   void waitUntilReturnsWhenDoneOrAtTheLimit();
   void commandLine_data();
   void commandLine();
+  void commandLineConfigFile_data();
+  void commandLineConfigFile();
   void clearProgrammingAsksFirst_data();
   void clearProgrammingAsksFirst();
   void scriptedPrompterRecordsAndFallsBackToTheCautiousButton();
@@ -116,6 +118,30 @@ void TestAppCore::commandLine() {
   QCOMPARE(cl.fileToOpen, file);
   QCOMPARE(cl.noAudio, noAudio);
   QCOMPARE(cl.debug, debug);
+}
+
+void TestAppCore::commandLineConfigFile_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<QString>("config");
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("debug");
+  QTest::newRow("none") << QStringList{"a.vtr"} << "" << "a.vtr" << false;
+  QTest::newRow("slash") << QStringList{"/config", "home.ini"} << "home.ini" << "" << false;
+  QTest::newRow("dash any case, then file") << QStringList{"-CONFIG", "/tmp/x.ini", "a.vtr"} << "/tmp/x.ini" << "a.vtr" << false;
+  QTest::newRow("file first, switches after") << QStringList{"a.vtr", "/debug", "/Config", "c.ini"} << "c.ini" << "a.vtr" << true;
+  QTest::newRow("name that looks like a switch") << QStringList{"/config", "-debug"} << "-debug" << "" << false;
+  QTest::newRow("alone at the end is a file") << QStringList{"/config"} << "" << "/config" << false;
+}
+
+void TestAppCore::commandLineConfigFile() {
+  QFETCH(QStringList, args);
+  QFETCH(QString, config);
+  QFETCH(QString, file);
+  QFETCH(bool, debug);
+  const CommandLine parsed = parseCommandLine(args);
+  QCOMPARE(parsed.configFile, config);
+  QCOMPARE(parsed.fileToOpen, file);
+  QCOMPARE(parsed.debug, debug);
 }
 
 void TestAppCore::clearProgrammingAsksFirst_data() {

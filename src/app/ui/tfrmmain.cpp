@@ -3,6 +3,9 @@
 #include "app/debuglog.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
+#include "files/settings.h"
+#include "files/ui/tfrmcolours.h"
+#include "files/ui/tfrmdefaults.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
 
@@ -11,6 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -40,6 +44,7 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   setCentralWidget(pgcMain);
 
   buildMenus();
+  buildSettingsMenu();
   buildStatusBar();
 
   frmAbout = new TfrmAbout(this);
@@ -151,6 +156,52 @@ void TfrmMain::buildMenus() {
   mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 }
 
+void TfrmMain::buildSettingsMenu() {
+  frmDefaults = new TfrmDefaults(&core_->settings(), this);
+  frmColours = new TfrmColours(&core_->settings(), this);
+  QMenu* options = new QMenu(tr("&Options"), this);
+  menuBar()->insertMenu(menuBar()->actions().constLast(), options);
+  mnuOptionsDefaults = options->addAction(tr("&Defaults..."), frmDefaults, &QDialog::exec);
+  mnuOptionsDefaults->setObjectName(QStringLiteral("mnuOptionsDefaults"));
+  mnuOptionsColours = options->addAction(tr("&Colours..."), frmColours, &QDialog::exec);
+  mnuOptionsColours->setObjectName(QStringLiteral("mnuOptionsColours"));
+  options->addSeparator();
+  mnuFileExport =
+      options->addAction(tr("&Export Configuration..."), this, &TfrmMain::mnuFileExportClick);
+  mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
+}
+
+void TfrmMain::mnuFileExportClick() { core_->expCnf(); }
+
+void TfrmMain::loadSettings(bool fileOnCommandLine) {
+  core_->loadSettings(fileOnCommandLine);
+  const Settings& s = core_->settings();
+  // The height only counts together with a stored width.
+  if (s.has(QStringLiteral("WindowWidth")))
+    resize(s.integer(QStringLiteral("WindowWidth")), s.has(QStringLiteral("WindowHeight"))
+                                                         ? s.integer(QStringLiteral("WindowHeight"))
+                                                         : height());
+  // A place on a screen that is no longer attached would hide the window.
+  const QPoint place(s.integer(QStringLiteral("WindowLeft")),
+                     s.integer(QStringLiteral("WindowTop")));
+  if (s.has(QStringLiteral("WindowLeft")) && s.has(QStringLiteral("WindowTop")) &&
+      QGuiApplication::screenAt(place + QPoint(40, 20)))
+    move(place);
+  const int tab = s.integer(QStringLiteral("TabIndex"));
+  if (tab >= 0 && tab < pgcMain->count())
+    pgcMain->setCurrentIndex(tab);
+}
+
+bool TfrmMain::storeSettings() {
+  Settings& s = core_->settings();
+  s.setValue(QStringLiteral("WindowWidth"), width());
+  s.setValue(QStringLiteral("WindowHeight"), height());
+  s.setValue(QStringLiteral("WindowLeft"), x());
+  s.setValue(QStringLiteral("WindowTop"), y());
+  s.setValue(QStringLiteral("TabIndex"), pgcMain->currentIndex());
+  return core_->storeSettings();
+}
+
 void TfrmMain::buildStatusBar() {
   const int widths[] = {110, 140, 140, 0};
   for (int i = 0; i < int(statusPanels.size()); ++i) {
@@ -221,6 +272,9 @@ void TfrmMain::cmdIntegrityDumpClick() {
 void TfrmMain::mnuHelpAboutClick() { frmAbout->exec(); }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  core_->log(QStringLiteral("appQuit: Saving settings"));
+  if (!storeSettings())
+    core_->prompter().message(QStringLiteral("Exception occurred during store settings!"));
   chkDebugging->setChecked(false);
   core_->log(QStringLiteral("appQuit: Saving log"));
   core_->saveDebugLog();

@@ -21,6 +21,8 @@ class QTabWidget;
 class QTableView;
 class QTreeView;
 class TfrmAbout;
+class TfrmColours;
+class TfrmDefaults;
 class TfrmErrors;
 class VantorCore;
 
@@ -53,10 +55,15 @@ public:
   QPushButton* cmdIntegrityDump = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
+  QAction* mnuOptionsDefaults = nullptr;
+  QAction* mnuOptionsColours = nullptr;
+  QAction* mnuFileExport = nullptr;
   std::array<QLabel*, 4> statusPanels{};
   QProgressBar* prgStatus = nullptr;
   TfrmAbout* frmAbout = nullptr;
   TfrmErrors* frmErrors = nullptr;
+  TfrmDefaults* frmDefaults = nullptr;
+  TfrmColours* frmColours = nullptr;
 
 public Q_SLOTS:
   void mnuProgrammingOpenClick();
@@ -64,6 +71,12 @@ public Q_SLOTS:
   void mnuProgrammingClearClick();
   void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
+  void mnuFileExportClick();
+  // Loads the settings and shows the window where they left it.
+  void loadSettings(bool fileOnCommandLine = false);
+  // Keeps the window's size, place and page in the settings and stores them all;
+  // false when they could not be written.
+  bool storeSettings();
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -73,6 +86,7 @@ private:
   QWidget* buildDebugPage();
   void buildMenus();
   void buildStatusBar();
+  void buildSettingsMenu();
   void hidePropertyPanels();
   void setProgrammingEnabled(bool enabled);
 
