@@ -31,7 +31,7 @@ void generate(ProgrammingStore& s, int channels) {
       const qint32 site = s.nextIndex();
       s.sites.append({.Index = site, .Type = QStringLiteral("M82S"), .Name = QStringLiteral("Site"),
                       .SystemIndex = si});
-      s.bandplans.append({.Index = site, .CommandSet = 2, .Base1 = 851.0125, .Step1 = 0.025});
+      s.bandplans.append({.Index = site, .CommandSet = 2, .Base1 = 8510125, .Step1 = 250});
       for (int t = 0; t < 10; ++t)
         s.trunkFrequencies.append({.Index = s.nextIndex(),
                                    .Frequency = QStringLiteral("0851%1").arg(t * 125, 4, 10, QLatin1Char('0')),

@@ -2,6 +2,7 @@
 
 #include "debuglog.h"
 #include "files/nativefile.h"
+#include "model/programmingbrowser.h"
 #include "files/profilefile.h"
 #include "files/secretstore.h"
 #include "files/settings.h"
@@ -20,8 +21,11 @@
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
-      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)) {
+      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)),
+      browser_(new ProgrammingBrowser(*this, this)) {
   Q_ASSERT(prompter_);
+  connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
+          [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
   store_->defaults = settings_->storeDefaults();
   // The file last read or written is reopened at the next start when the user wants.
   connect(nativeFile_, &NativeFile::reloadProgrammingNameChanged, settings_,

@@ -16,6 +16,7 @@
 
 class DebugLog;
 class NativeFile;
+class ProgrammingBrowser;
 class Prompter;
 class SecretStore;
 class Settings;
@@ -37,6 +38,7 @@ public:
   const ScannerModel& model() const { return model_; }
   ErrorListModel& errorList() { return errors_; }
   NativeFile& nativeFile() { return *nativeFile_; }
+  ProgrammingBrowser& browser() { return *browser_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -123,6 +125,7 @@ private:
   ScannerModel model_;
   ErrorListModel errors_;
   NativeFile* nativeFile_;
+  ProgrammingBrowser* browser_;
   QHash<int, QString> statusTexts_;
   bool programmingBusy_ = false;
   int progressValue_ = 0;

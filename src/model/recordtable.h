@@ -102,6 +102,29 @@ public:
     invalidate();
   }
 
+  // Moves the records at these positions to the end of the table in the order given,
+  // keeping every field; the others keep their order. Unknown or repeated positions are
+  // ignored.
+  void moveToEnd(const std::vector<int>& positions) {
+    std::vector<bool> moving(rows_.size(), false);
+    std::vector<std::unique_ptr<T>> tail;
+    for (int pos : positions) {
+      if (pos < 0 || pos >= size() || moving[size_t(pos)])
+        continue;
+      moving[size_t(pos)] = true;
+      tail.push_back(std::move(rows_[size_t(pos)]));
+    }
+    if (tail.empty())
+      return;
+    size_t out = 0;
+    for (size_t in = 0; in < rows_.size(); ++in)
+      if (!moving[in])
+        rows_[out++] = std::move(rows_[in]);
+    for (auto& rec : tail)
+      rows_[out++] = std::move(rec);
+    invalidate();
+  }
+
   // Removes every record whose flag in drop is set, in one pass.
   void removeMarked(const std::vector<bool>& drop) {
     size_t out = 0;

@@ -6,6 +6,8 @@
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
+#include "model/ui/programmingpage.h"
+#include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
 
@@ -59,39 +61,13 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
 TfrmMain::~TfrmMain() = default;
 
 QWidget* TfrmMain::buildProgrammingPage() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("tabPrg"));
-  auto* layout = new QHBoxLayout(page);
-  auto* splitter = new QSplitter(Qt::Horizontal, page);
-
-  lstPrgSysGrp = new QTreeView(splitter);
-  lstPrgSysGrp->setObjectName(QStringLiteral("lstPrgSysGrp"));
-  lstPrgSysGrp->setHeaderHidden(true);
-
-  auto* right = new QWidget(splitter);
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  grpPrgSystem = new QGroupBox(tr("System"), right);
-  grpPrgSystem->setObjectName(QStringLiteral("grpPrgSystem"));
-  grpPrgSite = new QGroupBox(tr("Site"), right);
-  grpPrgSite->setObjectName(QStringLiteral("grpPrgSite"));
-  grpPrg = new QGroupBox(tr("Group"), right);
-  grpPrg->setObjectName(QStringLiteral("grpPrg"));
-  lstPrg = new QTableView(right);
-  lstPrg->setObjectName(QStringLiteral("lstPrg"));
-  lstPrg->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  rightLayout->addWidget(grpPrgSystem);
-  rightLayout->addWidget(grpPrgSite);
-  rightLayout->addWidget(grpPrg);
-  rightLayout->addWidget(lstPrg, 1);
-
-  splitter->addWidget(lstPrgSysGrp);
-  splitter->addWidget(right);
-  splitter->setStretchFactor(1, 3);
-  splitter->setSizes({280, 820});
-  layout->addWidget(splitter);
-  return page;
+  programmingPage = new ProgrammingPage(*core_, this);
+  lstPrgSysGrp = programmingPage->lstPrgSysGrp;
+  lstPrg = programmingPage->lstPrg;
+  grpPrgSystem = programmingPage->grpPrgSystem;
+  grpPrgSite = programmingPage->grpPrgSite;
+  grpPrg = programmingPage->grpPrg;
+  return programmingPage;
 }
 
 QWidget* TfrmMain::buildDebugPage() {
@@ -244,9 +220,7 @@ void TfrmMain::setDebugPageVisible(bool visible) {
 bool TfrmMain::isDebugPageVisible() const { return pgcMain->indexOf(tabDebug) >= 0; }
 
 void TfrmMain::hidePropertyPanels() {
-  grpPrg->hide();
-  grpPrgSystem->hide();
-  grpPrgSite->hide();
+  programmingPage->hidePanels();
 }
 
 void TfrmMain::setProgrammingEnabled(bool enabled) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class ProgrammingPage;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -39,6 +40,7 @@ public:
 
   QTabWidget* pgcMain = nullptr;
   QWidget* tabPrg = nullptr;
+  ProgrammingPage* programmingPage = nullptr;
   QWidget* tabDebug = nullptr;
   QTreeView* lstPrgSysGrp = nullptr;
   QTableView* lstPrg = nullptr;

@@ -1,0 +1,170 @@
+#include "programmingpage.h"
+
+#include "app/vantorcore.h"
+#include "model/codes.h"
+#include "model/programmingbrowser.h"
+#include "propertypanels.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableView>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
+    : QWidget(parent), core_(core), browser_(core.browser()) {
+  setObjectName(QStringLiteral("tabPrg"));
+  auto* layout = new QVBoxLayout(this);
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+
+  lstPrgSysGrp = new QTreeView(splitter);
+  lstPrgSysGrp->setObjectName(QStringLiteral("lstPrgSysGrp"));
+  lstPrgSysGrp->setHeaderHidden(true);
+  lstPrgSysGrp->setUniformRowHeights(true);
+  lstPrgSysGrp->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstPrgSysGrp->setModel(&browser_.tree());
+  QStyle* style = QApplication::style();
+  browser_.tree().setIconProvider([style](ProgrammingTreeModel::NodeKind kind) -> QVariant {
+    switch (kind) {
+    case ProgrammingTreeModel::NodeKind::ConventionalSystem:
+      return style->standardIcon(QStyle::SP_DirIcon);
+    case ProgrammingTreeModel::NodeKind::TrunkedSystem:
+      return style->standardIcon(QStyle::SP_DriveNetIcon);
+    case ProgrammingTreeModel::NodeKind::Site:
+      return style->standardIcon(QStyle::SP_ComputerIcon);
+    case ProgrammingTreeModel::NodeKind::TrunkFrequencies:
+      return style->standardIcon(QStyle::SP_FileDialogListView);
+    case ProgrammingTreeModel::NodeKind::Group:
+      return style->standardIcon(QStyle::SP_FileIcon);
+    }
+    return {};
+  });
+
+  auto* right = new QWidget(splitter);
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  grpPrgSystem = new SystemPanel(right);
+  grpPrgSite = new SitePanel(right);
+  grpPrg = new QGroupBox(right);
+  grpPrg->setObjectName(QStringLiteral("grpPrg"));
+  auto* gridBox = new QVBoxLayout(grpPrg);
+  grpGroup = new GroupPanel(grpPrg);
+  gridBox->addWidget(grpGroup);
+  lstPrg = new QTableView(grpPrg);
+  lstPrg->setObjectName(QStringLiteral("lstPrg"));
+  lstPrg->setModel(&browser_.grid());
+  lstPrg->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lstPrg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstPrg->setSortingEnabled(true);
+  lstPrg->horizontalHeader()->setSortIndicatorShown(false);
+  lstPrg->horizontalHeader()->setStretchLastSection(true);
+  lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  lstPrg->setAlternatingRowColors(true);
+  gridBox->addWidget(lstPrg, 1);
+  rightLayout->addWidget(grpPrgSystem);
+  rightLayout->addWidget(grpPrgSite, 1);
+  rightLayout->addWidget(grpPrg, 1);
+  rightLayout->addStretch(0);
+
+  splitter->addWidget(lstPrgSysGrp);
+  splitter->addWidget(right);
+  splitter->setStretchFactor(1, 3);
+  splitter->setSizes({300, 800});
+  layout->addWidget(splitter, 1);
+  pnlCount = new QLabel(this);
+  pnlCount->setObjectName(QStringLiteral("pnlCount"));
+  layout->addWidget(pnlCount);
+
+  connect(lstPrgSysGrp->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { lstPrgSysGrpClick(current); });
+  connect(lstPrgSysGrp, &QTreeView::clicked, this, &ProgrammingPage::lstPrgSysGrpClick);
+  connect(&browser_, &ProgrammingBrowser::aboutToRebuildTree, this,
+          &ProgrammingPage::rememberExpansion);
+  connect(&browser_, &ProgrammingBrowser::treeRebuilt, this, &ProgrammingPage::restoreExpansion);
+  connect(&browser_, &ProgrammingBrowser::countsChanged, pnlCount, &QLabel::setText);
+  connect(&browser_, &ProgrammingBrowser::nothingShown, this, &ProgrammingPage::hidePanels);
+  connect(&browser_, &ProgrammingBrowser::systemShown, this, [this](const SystemPanelState& st) {
+    grpPrgSystem->setTypeNames(systemTypeNamesForCore());
+    grpPrgSystem->display(st);
+    grpPrgSite->hide();
+    grpPrg->hide();
+  });
+  connect(&browser_, &ProgrammingBrowser::groupShown, this, [this](const GroupPanelState& st) {
+    placeGrid(grpPrg);
+    grpGroup->display(st);
+    grpPrg->setTitle(st.gridCaption);
+    grpPrg->show();
+    grpPrgSystem->hide();
+    grpPrgSite->hide();
+  });
+  connect(&browser_, &ProgrammingBrowser::siteShown, this, [this](const SitePanelState& st) {
+    placeGrid(grpPrgSite->gridHost());
+    grpPrgSite->display(st);
+    grpPrgSystem->hide();
+    grpPrg->hide();
+  });
+  connect(grpPrgSite, &SitePanel::saveBandplanClicked, this,
+          [this] { browser_.saveSystemBandplan(grpPrgSite->bandplan()); });
+  connect(grpPrgSite, &SitePanel::cancelBandplanClicked, this,
+          [this] { lstPrgSysGrpClick(lstPrgSysGrp->currentIndex()); });
+  connect(&browser_.grid(), &QAbstractItemModel::modelReset, this, &ProgrammingPage::applyColumns);
+
+  pnlCount->setText(browser_.tree().countsLine());
+  hidePanels();
+}
+
+QStringList ProgrammingPage::systemTypeNamesForCore() const {
+  return systemTypeNames(core_.model().commandSet);
+}
+
+void ProgrammingPage::hidePanels() {
+  grpPrgSystem->hide();
+  grpPrgSite->hide();
+  grpPrg->hide();
+}
+
+void ProgrammingPage::lstPrgSysGrpClick(const QModelIndex& node) { browser_.display(node); }
+
+void ProgrammingPage::placeGrid(QWidget* host) {
+  if (lstPrg->parentWidget() == host)
+    return;
+  if (host == grpPrg)
+    static_cast<QVBoxLayout*>(grpPrg->layout())->addWidget(lstPrg, 1);
+  else
+    host->layout()->addWidget(lstPrg);
+}
+
+void ProgrammingPage::applyColumns() {
+  const QList<int> hidden =
+      ProgrammingGridModel::hiddenColumns(browser_.grid().mode(), core_.model().name);
+  for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
+    lstPrg->setColumnHidden(c, hidden.contains(c));
+  lstPrg->resizeColumnsToContents();
+}
+
+void ProgrammingPage::rememberExpansion(ProgrammingStore::TreeRebuild how) {
+  expandedCaption_.clear();
+  ProgrammingTreeModel& tree = browser_.tree();
+  if (how == ProgrammingStore::TreeRebuild::ReexpandSelected) {
+    expandedCaption_ = tree.caption(lstPrgSysGrp->currentIndex());
+    return;
+  }
+  for (const QModelIndex& node : tree.allNodes())
+    if (lstPrgSysGrp->isExpanded(node))
+      expandedCaption_ = tree.caption(node);
+}
+
+void ProgrammingPage::restoreExpansion() {
+  if (expandedCaption_.isEmpty())
+    return;
+  const QList<QModelIndex> nodes = browser_.tree().allNodes();
+  for (int n = 0; n < nodes.size(); ++n) {
+    if (browser_.tree().caption(nodes[n]) != expandedCaption_)
+      continue;
+    lstPrgSysGrp->expand(nodes[n]);
+    core_.log(QStringLiteral("expandNode(): Re-expanded node %1").arg(n));
+  }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The Programming page: the tree of systems, sites and groups, the property panels of
+// the selected node and the grid of its channels, talkgroups or trunk frequencies.
+
+#include "model/programmingstore.h"
+
+#include <QWidget>
+
+class GroupPanel;
+class ProgrammingBrowser;
+class QGroupBox;
+class QLabel;
+class QModelIndex;
+class QTableView;
+class QTreeView;
+class SitePanel;
+class SystemPanel;
+class VantorCore;
+
+class ProgrammingPage : public QWidget {
+  Q_OBJECT
+public:
+  explicit ProgrammingPage(VantorCore& core, QWidget* parent = nullptr);
+
+  QTreeView* lstPrgSysGrp;
+  QTableView* lstPrg;
+  SystemPanel* grpPrgSystem;
+  SitePanel* grpPrgSite;
+  QGroupBox* grpPrg;  // the grid box, with the group's own properties on top
+  GroupPanel* grpGroup;
+  QLabel* pnlCount;
+
+  void hidePanels();
+
+private:
+  void lstPrgSysGrpClick(const QModelIndex& node);
+  void rememberExpansion(ProgrammingStore::TreeRebuild how);
+  void restoreExpansion();
+  void placeGrid(QWidget* host);
+  void applyColumns();
+  QStringList systemTypeNamesForCore() const;
+
+  VantorCore& core_;
+  ProgrammingBrowser& browser_;
+  QString expandedCaption_;
+};
