@@ -91,10 +91,12 @@ void PtyPort::readable() {
 
 void PtyPort::writeAll(const QByteArray& bytes) {
   qsizetype done = 0;
+  int waits = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.constData() + done, size_t(bytes.size() - done));
     if (n <= 0) {
-      if (n < 0 && errno == EAGAIN) {
+      // A full buffer drains when the other end reads; give it a moment, not forever.
+      if (n < 0 && errno == EAGAIN && ++waits < 200) {
         ::usleep(1000);
         continue;
       }
