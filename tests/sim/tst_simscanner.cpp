@@ -236,7 +236,7 @@ void TestSimScanner::replies() {
 
 void TestSimScanner::menuGating_data() {
   QTest::addColumn<QString>("command");
-  for (const char* c : {"MDL", "PRG", "GLG", "STS", "VOL", "VOL,3", "SIN,1", "CSY,CNV"})
+  for (const char* c : {"MDL", "PRG", "GLG", "GID", "VOL", "VOL,3", "SIN,1", "CSY,CNV"})
     QTest::newRow(c) << QString(c);
 }
 
@@ -907,7 +907,7 @@ void TestSimScanner::statusDisplay() {
   QCOMPARE(f[1], QByteArray("11111111"));
   for (int line = 0; line < 8; ++line) {
     QCOMPARE(f[2 + 2 * line].size(), 16);
-    QCOMPARE(f[3 + 2 * line].size(), 16);
+    QCOMPARE(f[3 + 2 * line], QByteArray()); // all normal: no attribute marks sent
   }
   QVERIFY(f[2].contains("\xAC\xAD")); // signal level 5
   QVERIFY(!f[2].contains("\x8D\x8E\x8F\x90"));
@@ -923,6 +923,16 @@ void TestSimScanner::statusDisplay() {
   QVERIFY(f[2].contains("\x8D\x8E\x8F\x90"));
   QVERIFY(f[8].startsWith("Engine 1"));
   QCOMPARE(ask(s, "KEY,H,P"), QString("KEY,OK"));
+
+  // The display still answers with a menu open: the title underlined, the selected line
+  // reversed, no reception.
+  s.setMenuOpen(true);
+  f = s.handle("STS").split(',');
+  QVERIFY(f[2].contains("M E N U"));
+  QCOMPARE(f[3], QByteArray(16, '_'));
+  QCOMPARE(f[5], QByteArray(16, '*'));
+  QCOMPARE(f[18], QByteArray("0"));
+  ask(s, "KEY,M,P");
 
   // A P25 talkgroup: "P25" on line 4 from position 6 on, signal level 2.
   f = s.handle("STS").split(',');
