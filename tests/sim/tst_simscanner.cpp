@@ -122,6 +122,7 @@ private slots:
   void scanVisitsProgrammedChannels();
   void scenarioFile_data();
   void scenarioFile();
+  void exampleScenarioParses();
 };
 
 void TestSimScanner::replies_data() {
@@ -974,6 +975,13 @@ void TestSimScanner::smallHandheldDisplay() {
   d = decode();
   QCOMPARE(d[0].trimmed(), QString("Scanning..."));
   QCOMPARE(d[7], QString("0"));
+  // A looping scenario starts each pass the same way.
+  s.setReceptions(
+      std::make_unique<vsim::ScenarioSource>(QList<vsim::Reception>{conventionalHit()}, true));
+  clock.now = 10100;
+  QCOMPARE(decode()[0].trimmed(), QString("Fire"));
+  clock.now = 11500;
+  QCOMPARE(decode()[0].trimmed(), QString("Riverton"));
 }
 
 void TestSimScanner::quickSearchTunesUntilKey() {
@@ -1052,6 +1060,18 @@ void TestSimScanner::scenarioFile() {
   s.setReceptions(std::make_unique<vsim::ScenarioSource>(entries, false));
   s.setClock([] { return qint64(1000); });
   QTEST(ask(s, "GLG"), "glgAt1000");
+}
+
+void TestSimScanner::exampleScenarioParses() {
+  QFile f(VANTOR_SIM_EXAMPLE_SCENARIO);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QList<vsim::Reception> entries;
+  QString error;
+  QVERIFY2(vsim::ScenarioSource::parse(f.readAll(), &entries, &error), qPrintable(error));
+  QCOMPARE(entries.size(), 4);
+  QVERIFY(entries[2].trunked());
+  QVERIFY(entries[2].p25);
+  QCOMPARE(entries[3].squelch, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimScanner)
