@@ -263,36 +263,25 @@ void TestSimScanner::getLayouts_data() {
   QTest::addColumn<QString>("model");
   QTest::addColumn<QString>("command");
   QTest::addColumn<int>("fields");
-  // Field counts of each get reply; the program reads them by position.
-  const QList<std::pair<const char*, QList<std::pair<const char*, int>>>> rows{
-      {"BCD996T",
-       {{"SIN,{sys}", 23},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 16},
-        {"TIN,{tg}", 11},
-        {"TFQ,{tf}", 8},
-        {"SIF,{site}", 22},
-        {"TRN,{tsys}", 24},
-        {"MBP,{site}", 9}}},
-      {"BCD396T",
-       {{"SIN,{sys}", 16},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 14},
-        {"TIN,{tg}", 10},
-        {"TFQ,{tf}", 7},
-        {"TRN,{tsys}", 24},
-        {"MBP,{tsys}", 9}}},
-      {"BC246T",
-       {{"SIN,{sys}", 14},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 14},
-        {"TIN,{tg}", 8},
-        {"TFQ,{tf}", 6},
-        {"TRN,{tsys}", 21}}},
-  };
-  for (const auto& [model, commands] : rows)
-    for (const auto& [command, count] : commands)
-      QTest::addRow("%s %s", model, command) << QString(model) << QString(command) << count;
+  // Field counts of each get reply per family; the program reads them by position.
+  using Rows = QList<std::pair<const char*, int>>;
+  const Rows advanced{{"SIN,{sys}", 23}, {"GIN,{grp}", 10},  {"CIN,{ch}", 16},   {"TIN,{tg}", 11},
+                      {"TFQ,{tf}", 8},   {"SIF,{site}", 22}, {"TRN,{tsys}", 24}, {"MBP,{site}", 9}};
+  const Rows basic{{"SIN,{sys}", 16}, {"GIN,{grp}", 10},  {"CIN,{ch}", 14}, {"TIN,{tg}", 10},
+                   {"TFQ,{tf}", 7},   {"TRN,{tsys}", 24}, {"MBP,{tsys}", 9}};
+  const Rows small{{"SIN,{sys}", 14}, {"GIN,{grp}", 10}, {"CIN,{ch}", 14},
+                   {"TIN,{tg}", 8},   {"TFQ,{tf}", 6},   {"TRN,{tsys}", 21}};
+  for (const QString& model : vsim::knownModels()) {
+    const vsim::Profile p = profile(model);
+    const Rows& rows = p.advanced() ? advanced : p.small() ? small : basic;
+    for (const auto& [command, count] : rows) {
+      const bool conventional = QString(command).contains("{sys}") ||
+                                QString(command).contains("{grp}") ||
+                                QString(command).contains("{ch}");
+      if (conventional || p.trunking)
+        QTest::addRow("%s %s", qPrintable(model), command) << model << QString(command) << count;
+    }
+  }
 }
 
 void TestSimScanner::getLayouts() {
