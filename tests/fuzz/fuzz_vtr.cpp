@@ -46,9 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto again = second.nativeFile().documentFromBytes(written, QStringLiteral("fuzz.vtr"));
   if (!again || !second.nativeFile().readDocument(std::move(*again)))
     std::abort();
-  QStringList after = dumpStore(second.store(), DumpIndexes::Relational);
-  QStringList expected = before;
-  expected.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("location[")); });
+  // A reference to a record that is gone (purged after reading) and a reference to
+  // nothing are the same to the program; the file keeps the first as the second.
+  const auto same = [](QStringList lines) {
+    lines.replaceInStrings(QStringLiteral("=? "), QStringLiteral("=none "));
+    lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("location[")); });
+    return lines;
+  };
+  const QStringList after = same(dumpStore(second.store(), DumpIndexes::Relational));
+  const QStringList expected = same(before);
   if (after != expected) {
     for (qsizetype i = 0; i < qMax(after.size(), expected.size()); ++i)
       if (after.value(i) != expected.value(i))
