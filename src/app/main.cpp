@@ -22,7 +22,9 @@ int main(int argc, char* argv[]) {
     window.core().setConfigFile(options.configFile);
   window.show();
   // The settings load once the window is up, as their questions need it.
-  QTimer::singleShot(0, &window,
-                     [&window, &options] { window.loadSettings(!options.fileToOpen.isEmpty()); });
+  QTimer::singleShot(0, &window, [&window, &options] {
+    window.loadSettings(!options.fileToOpen.isEmpty());
+    window.core().paramOpen(options.fileToOpen);
+  });
   return QApplication::exec();
 }

@@ -94,6 +94,18 @@ QString VantorCore::dataFolder() {
   return path;
 }
 
+void VantorCore::paramOpen(const QString& path) {
+  if (path.isEmpty()) {
+    log(QStringLiteral("paramOpen(): No request to open file"));
+    return;
+  }
+  log(QStringLiteral("paramOpen(): Requested open for ") + path);
+  const bool opened =
+      path.endsWith(QLatin1String(".vtr"), Qt::CaseInsensitive) && nativeFile_->readVtr(path);
+  if (!opened)
+    log(QStringLiteral("paramOpen(): Failed to open ") + path);
+}
+
 QString VantorCore::writeIntegrityDump(const QString& caption) {
   const QStringList lines = IndexIntegrity(*store_, log_).integrityDump(
       {}, QLatin1String(kVantorVersion), caption);

@@ -92,6 +92,10 @@ public:
   // True when running under the Wine compatibility layer.
   static bool checkWine();
 
+  // Opens the file named on the command line: a ".vtr" programming file is read; other
+  // kinds are only logged for now. Failures are logged, not shown.
+  void paramOpen(const QString& path);
+
   // Where the debug log, dumps and other program files go.
   static QString dataFolder();
   // Writes the debug log into the data folder; false when it could not be written.

@@ -60,7 +60,8 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
   lstPrg->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lstPrg->setSortingEnabled(true);
   lstPrg->horizontalHeader()->setSortIndicatorShown(false);
-  lstPrg->horizontalHeader()->setStretchLastSection(true);
+  // The notes take what room is left, whatever columns the mode hides.
+  lstPrg->horizontalHeader()->setStretchLastSection(false);
   lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   lstPrg->setAlternatingRowColors(true);
   gridBox->addWidget(lstPrg, 1);
@@ -143,6 +144,12 @@ void ProgrammingPage::applyColumns() {
   for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
     lstPrg->setColumnHidden(c, hidden.contains(c));
   lstPrg->resizeColumnsToContents();
+  // A little air around the contents keeps the grid easy to read.
+  for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
+    if (!hidden.contains(c))
+      lstPrg->setColumnWidth(c, lstPrg->columnWidth(c) + 14);
+  lstPrg->horizontalHeader()->setSectionResizeMode(ProgrammingGridModel::NoteColumn,
+                                                   QHeaderView::Stretch);
 }
 
 void ProgrammingPage::rememberExpansion(ProgrammingStore::TreeRebuild how) {

@@ -1,0 +1,130 @@
+#include "app/scriptedprompter.h"
+#include "app/ui/tfrmmain.h"
+#include "app/vantorcore.h"
+#include "model/programmingbrowser.h"
+#include "model/ui/programmingpage.h"
+#include "model/ui/propertypanels.h"
+#include "sampleprogramming.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+using NodeKind = ProgrammingTreeModel::NodeKind;
+
+class TestProgrammingPage : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void selectingNodesShowsTheirPanel_data();
+  void selectingNodesShowsTheirPanel();
+  void rebuildReexpandsTheLastExpandedCaption();
+  void clearEmptiesTheViews();
+};
+
+void TestProgrammingPage::selectingNodesShowsTheirPanel_data() {
+  QTest::addColumn<NodeKind>("kind");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<QString>("panel");
+  QTest::addColumn<int>("visibleColumns");
+  QTest::newRow("system") << NodeKind::TrunkedSystem << 1 << "grpPrgSystem" << 0;
+  QTest::newRow("site") << NodeKind::Site << 0 << "grpPrgSite" << 6;
+  QTest::newRow("channel group") << NodeKind::Group << 0 << "grpPrg" << 13;
+  QTest::newRow("talkgroup group") << NodeKind::Group << 2 << "grpPrg" << 7;
+}
+
+void TestProgrammingPage::selectingNodesShowsTheirPanel() {
+  QFETCH(NodeKind, kind);
+  QFETCH(int, position);
+  QFETCH(QString, panel);
+  QFETCH(int, visibleColumns);
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().model().selectCommandSet(QStringLiteral("BCD996T"));
+  fillSampleProgramming(w.core().store(), 2);
+  w.core().browser().rebuildTree();
+  w.show();
+  ProgrammingPage* page = w.programmingPage;
+  QCOMPARE(page->pnlCount->text(), QStringLiteral("2 systems, 3 groups, 5 channels."));
+
+  const ProgrammingStore& s = w.core().store();
+  const qint32 index = kind == NodeKind::Site    ? s.sites[position].Index
+                       : kind == NodeKind::Group ? s.groups[position].Index
+                                                 : s.systems[position].Index;
+  const QModelIndex node = w.core().browser().tree().find(kind, index);
+  page->lstPrgSysGrp->setCurrentIndex(node);
+
+  for (QWidget* p : {static_cast<QWidget*>(page->grpPrgSystem), static_cast<QWidget*>(page->grpPrgSite),
+                     static_cast<QWidget*>(page->grpPrg)})
+    QCOMPARE(p->isVisible(), p->objectName() == panel);
+  int shown = 0;
+  for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
+    shown += !page->lstPrg->isColumnHidden(c);
+  if (visibleColumns) {
+    QCOMPARE(shown, visibleColumns);
+    QVERIFY(page->lstPrg->isVisible());
+  }
+  if (kind == NodeKind::Site) {
+    QVERIFY(page->grpPrgSite->isAncestorOf(page->lstPrg));
+    QCOMPARE(page->grpPrgSite->txtSiteName->text(), QStringLiteral("North Site"));
+    QCOMPARE(page->grpPrgSite->cmbSiteType->currentText(), QStringLiteral("Motorola 800MHz Splinter"));
+    QVERIFY(page->grpPrgSite->grpBandplan->isVisible());
+  }
+  if (kind == NodeKind::Group) {
+    QVERIFY(page->grpPrg->isAncestorOf(page->lstPrg));
+    QVERIFY(page->grpPrg->title().startsWith(QStringLiteral("Editing ")));
+  }
+  if (kind == NodeKind::TrunkedSystem) {
+    QCOMPARE(page->grpPrgSystem->txtSystemName->text(), QStringLiteral("Metro"));
+    QVERIFY(!page->grpPrgSystem->cmbSystemQuickKey->isVisible());  // command set 2, trunked
+    QVERIFY(page->grpPrgSystem->cmbSystemRecord->isVisible());
+    QCOMPARE(page->grpPrgSystem->cmbSystemType->currentText(), QStringLiteral("Motorola Type 2"));
+    QVERIFY(page->grpPrgSystem->grpTrunk->isVisible());
+  }
+}
+
+void TestProgrammingPage::rebuildReexpandsTheLastExpandedCaption() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().model().selectCommandSet(QStringLiteral("BCD996T"));
+  fillSampleProgramming(w.core().store(), 2);
+  ProgrammingBrowser& b = w.core().browser();
+  b.rebuildTree();
+  w.show();
+  QTreeView* tree = w.programmingPage->lstPrgSysGrp;
+  const QModelIndex metro = b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index);
+  tree->expand(metro);
+
+  b.rebuildTree();  // nothing changed: Metro opens again
+  QVERIFY(tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
+  QVERIFY(!tree->isExpanded(b.tree().index(0, 0)));
+
+  // A new group changes Metro's caption (its count): it stays closed.
+  w.core().store().addGroup(w.core().store().systems[1].Index, QStringLiteral("T"), QStringLiteral("Fire"));
+  QVERIFY(!tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
+  QVERIFY(!w.programmingPage->grpPrgSystem->isVisible());
+}
+
+void TestProgrammingPage::clearEmptiesTheViews() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  fillSampleProgramming(w.core().store(), 2);
+  w.core().browser().rebuildTree();
+  w.show();
+  w.programmingPage->lstPrgSysGrp->setCurrentIndex(w.core().browser().tree().index(0, 0));
+  prompter.answer(Prompter::Button::Yes);
+  w.mnuProgrammingClear->trigger();
+  QCOMPARE(w.core().browser().tree().rowCount(), 0);
+  QCOMPARE(w.core().browser().grid().rowCount(), 0);
+  QVERIFY(!w.programmingPage->grpPrgSystem->isVisible());
+  QCOMPARE(w.programmingPage->pnlCount->text(), QStringLiteral("0 systems, 0 groups, 0 channels."));
+}
+
+Q_DECLARE_METATYPE(NodeKind)
+QTEST_MAIN(TestProgrammingPage)
+#include "tst_programmingpage.moc"
