@@ -1,6 +1,7 @@
 #include "app/scriptedprompter.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
+#include "files/nativefile.h"
 #include "model/programmingbrowser.h"
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -25,7 +27,32 @@ private Q_SLOTS:
   void selectingNodesShowsTheirPanel();
   void rebuildReexpandsTheLastExpandedCaption();
   void clearEmptiesTheViews();
+  void popupSavesTheSelectedSystem();
 };
+
+void TestProgrammingPage::popupSavesTheSelectedSystem() {
+  QTemporaryDir dir;
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().model().selectCommandSet(QStringLiteral("BCD996T"));
+  fillSampleProgramming(w.core().store(), 2);
+  w.core().browser().rebuildTree();
+  w.show();
+  const QModelIndex metro =
+      w.core().browser().tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index);
+  w.programmingPage->lstPrgSysGrp->setCurrentIndex(w.core().browser().tree().index(0, 0, metro));
+  const QString file = dir.filePath(QStringLiteral("metro.vtr"));
+  prompter.answerText(file);
+  w.programmingPage->mnuPopupSaveVTR->trigger();
+  QCOMPARE(prompter.shown().last().text, QStringLiteral("Save system"));
+  ScriptedPrompter readerPrompter;
+  VantorCore reader(&readerPrompter);
+  reader.model().selectCommandSet(QStringLiteral("BCD996T"));
+  QVERIFY(reader.nativeFile().readVtr(file));
+  QCOMPARE(reader.store().systems.size(), 1);
+  QCOMPARE(reader.store().systems[0].Name, QStringLiteral("Metro"));
+  QCOMPARE(reader.store().sites.size(), 1);
+}
 
 void TestProgrammingPage::selectingNodesShowsTheirPanel_data() {
   QTest::addColumn<NodeKind>("kind");

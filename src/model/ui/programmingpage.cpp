@@ -1,10 +1,12 @@
 #include "programmingpage.h"
 
 #include "app/vantorcore.h"
+#include "files/nativefile.h"
 #include "model/codes.h"
 #include "model/programmingbrowser.h"
 #include "propertypanels.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,6 +81,12 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
   pnlCount->setObjectName(QStringLiteral("pnlCount"));
   layout->addWidget(pnlCount);
 
+  mnuPopupSaveVTR = new QAction(tr("Save this system..."), lstPrgSysGrp);
+  mnuPopupSaveVTR->setObjectName(QStringLiteral("mnuPopupSaveVTR"));
+  lstPrgSysGrp->setContextMenuPolicy(Qt::ActionsContextMenu);
+  lstPrgSysGrp->addAction(mnuPopupSaveVTR);
+  connect(mnuPopupSaveVTR, &QAction::triggered, this, &ProgrammingPage::mnuPopupSaveVTRClick);
+
   connect(lstPrgSysGrp->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { lstPrgSysGrpClick(current); });
   connect(lstPrgSysGrp, &QTreeView::clicked, this, &ProgrammingPage::lstPrgSysGrpClick);
@@ -128,6 +136,13 @@ void ProgrammingPage::hidePanels() {
 }
 
 void ProgrammingPage::lstPrgSysGrpClick(const QModelIndex& node) { browser_.display(node); }
+
+void ProgrammingPage::mnuPopupSaveVTRClick() {
+  // The system of the selected node, or of its parent for a site or group.
+  const int system = browser_.selection().systemPosition;
+  if (lstPrgSysGrp->currentIndex().isValid() && system >= 0)
+    core_.nativeFile().saveSystemProgramming(system);
+}
 
 void ProgrammingPage::placeGrid(QWidget* host) {
   if (lstPrg->parentWidget() == host)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class GroupPanel;
+class QAction;
 class ProgrammingBrowser;
 class QGroupBox;
 class QLabel;
@@ -30,11 +31,13 @@ public:
   QGroupBox* grpPrg;  // the grid box, with the group's own properties on top
   GroupPanel* grpGroup;
   QLabel* pnlCount;
+  QAction* mnuPopupSaveVTR;  // the tree's pop-up: save the selected system on its own
 
   void hidePanels();
 
 private:
   void lstPrgSysGrpClick(const QModelIndex& node);
+  void mnuPopupSaveVTRClick();
   void rememberExpansion(ProgrammingStore::TreeRebuild how);
   void restoreExpansion();
   void placeGrid(QWidget* host);
