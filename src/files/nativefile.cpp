@@ -54,6 +54,28 @@ private:
   QElapsedTimer clock_;
 };
 
+// Writes the records of a table for which belongs() holds as sections numbered from 0,
+// with the status text "Saving <what> (<position>)" every `every` records and one progress
+// step each. Returns the highest section number written, -1 for none.
+template <class Table, class Fields, class Belongs>
+int writeRecords(VtrDocument& doc, VantorCore& core, Breather& breathe, const Table& table,
+                 const char* type, Fields fields, const char* what, int every, Belongs belongs,
+                 const char* skipKey = nullptr) {
+  int written = 0;
+  for (int pos = 0; pos < table.size(); ++pos) {
+    if (!belongs(table[pos]))
+      continue;
+    if (pos % every == 0) {
+      core.setStatusText(VantorCore::MessagePanel,
+                         QStringLiteral("Saving %1 (%2)").arg(QLatin1String(what)).arg(pos));
+      breathe();
+    }
+    writeSection(doc, sectionName(type, written++), table[pos], fields, skipKey);
+    core.progressStep();
+  }
+  return written - 1;
+}
+
 // Moves a reference to its parent's new index. A reference that names no record of the
 // file becomes "none": kept as it was, it could name an unrelated record of the store, or
 // one handed out later, and silently join it.
@@ -115,20 +137,10 @@ VtrDocument NativeFile::buildDocument(int commandSet, const QDateTime& when) {
   core_.progressMax(counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5] +
                     counts[6] + counts[8]);
   Breather breathe;
-  const auto status = [&](const char* what, int n, int every) {
-    if (n % every == 0) {
-      core_.setStatusText(VantorCore::MessagePanel,
-                          QStringLiteral("Saving %1 (%2)").arg(QLatin1String(what)).arg(n));
-      breathe();
-    }
-  };
+  const auto all = [](const auto&) { return true; };
   const auto write = [&](const auto& table, const char* type, auto fields, const char* what,
                          int every) {
-    for (int n = 0; n < table.size(); ++n) {
-      status(what, n, every);
-      writeSection(doc, sectionName(type, n), table[n], fields);
-      core_.progressStep();
-    }
+    writeRecords(doc, core_, breathe, table, type, fields, what, every, all);
   };
   write(s.locations, "location", vtrfields::location(), "locations", 1);
   write(s.systems, "system", vtrfields::system(), "systems", 1);
@@ -186,33 +198,15 @@ VtrDocument NativeFile::buildSystemDocument(int systemPosition, const QDateTime&
   VtrDocument doc;
   using namespace vtrvalues;
   Breather breathe;
-
-  const auto status = [&](const char* what, int n, int every) {
-    if (n % every == 0) {
-      core_.setStatusText(VantorCore::MessagePanel,
-                          QStringLiteral("Saving %1 (%2)").arg(QLatin1String(what)).arg(n));
-      breathe();
-    }
-  };
-  // Writes the records that belong to the system, numbered from 0; returns the highest number.
   const auto write = [&](const auto& table, const char* type, auto fields, const char* what,
                          int every, auto belongs, const char* skipKey = nullptr) {
-    int written = 0;
-    for (int pos = 0; pos < table.size(); ++pos) {
-      if (!belongs(table[pos]))
-        continue;
-      status(what, pos, every);
-      writeSection(doc, sectionName(type, written++), table[pos], fields, skipKey);
-      core_.progressStep();
-    }
-    return written - 1;
+    return writeRecords(doc, core_, breathe, table, type, fields, what, every, belongs, skipKey);
   };
   const auto bySystem = [owner](const auto& r) { return r.SystemIndex == owner; };
   const auto byIndex = [owner](const auto& r) { return r.Index == owner; };
 
-  status("systems", systemPosition, 1);
-  writeSection(doc, sectionName("system", 0), sys, vtrfields::system());
-  core_.progressStep();
+  write(s.systems, "system", vtrfields::system(), "systems", 1,
+        [&sys](const TVTSystem& r) { return &r == &sys; });
   const int groups = write(s.groups, "group", vtrfields::group(), "groups", 5, bySystem);
   const int channels = write(s.channels, "channel", vtrfields::channel(), "channels", 10, bySystem);
   const int trunks = write(s.trunks, "trunk", vtrfields::trunk(), "trunks", 10, byIndex);
