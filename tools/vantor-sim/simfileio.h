@@ -16,9 +16,9 @@ class Scanner;
 class MemoryFileIo {
 public:
   virtual ~MemoryFileIo() = default;
-  // Replaces the scanner's memory with the programming in the file. On failure (the file
-  // cannot be read, or its programming does not fit in memory) the memory is left empty
-  // and error says why.
+  // Replaces the scanner's memory with the programming in the file. False, with error
+  // saying why, when the file cannot be read (memory is then untouched) or its programming
+  // cannot be created (memory is then left empty rather than half loaded).
   virtual bool load(const QString& path, Scanner& scanner, QString* error) = 0;
   // Writes the scanner's memory as a native programming file. Reading goes through the
   // command interpreter, so the scanner is taken into programming mode (and out of an open
