@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using simtest::ask;
 using simtest::profile;
 using vsim::Scanner;
 
@@ -272,6 +273,7 @@ private slots:
   void loadAndSaveKeepTheProgramming();
   void convertsAFileOfTheOtherCommandSet_data();
   void convertsAFileOfTheOtherCommandSet();
+  void namesTheScannerCannotHold();
   void memoryFull();
   void failsWithAMessage_data();
   void failsWithAMessage();
@@ -363,6 +365,28 @@ void TestSimFileIo::convertsAFileOfTheOtherCommandSet() {
     QVERIFY(b.findGroup(tf.GroupIndex) >= 0 || b.findSite(tf.GroupIndex) >= 0);
 }
 
+void TestSimFileIo::namesTheScannerCannotHold() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("names.vtr");
+  {
+    Core c("BCD996T");
+    c.store().systems.append({.Index = c.store().nextIndex(),
+                              .Type = "CNV",
+                              .Name = "Fire, Police and Rescue",
+                              .QuickKey = -1,
+                              .Threshold = -1});
+    QVERIFY(c.write(path));
+  }
+  Scanner s(profile("BCD996T"));
+  QString error;
+  QVERIFY2(vsim::nativeFileIo()->load(path, s, &error), qPrintable(error));
+  ask(s, "PRG");
+  const auto sys = simtest::named(s, "SIN", ask(s, "SIN,1"));
+  QCOMPARE(sys.value("name"), QString("Fire Police and "));
+  QCOMPARE(sys.value("qk"), QString("."));
+  QCOMPARE(sys.value("thr"), QString("8")); // "none" in the file, the scanner's default
+}
+
 void TestSimFileIo::memoryFull() {
   QTemporaryDir dir;
   const QString in = programmingFile(dir, "BCD396T");
@@ -386,7 +410,7 @@ void TestSimFileIo::memoryFull() {
   // Nothing half loaded is left behind, and the scanner still answers.
   QCOMPARE(tight.memory().used(), 0);
   QVERIFY(!tight.programming());
-  QCOMPARE(simtest::ask(tight, "MDL"), QString("MDL,BCD396T"));
+  QCOMPARE(ask(tight, "MDL"), QString("MDL,BCD396T"));
 }
 
 void TestSimFileIo::failsWithAMessage_data() {

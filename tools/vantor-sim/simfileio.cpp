@@ -204,8 +204,9 @@ private:
   // Sets the record's values; a value the scanner would not take (out of its range, or a
   // "none" the file keeps as -1) is left out, so the scanner keeps its own.
   bool put(const QString& code, int index, Values values) {
+    // A comma would split the command; the scanner holds 16 characters.
     if (values.contains(QStringLiteral("name")))
-      values[QStringLiteral("name")].truncate(16);
+      values[QStringLiteral("name")].remove(QLatin1Char(',')).truncate(16);
     for (auto it = values.begin(); it != values.end();) {
       if (!validValue(it.key(), it.value(), p_, code))
         it = values.erase(it);
