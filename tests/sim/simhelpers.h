@@ -3,6 +3,7 @@
 // Small helpers shared by the simulator tests: talk to an in-process scanner and walk its
 // memory with get commands the way a download does.
 
+#include "simcommands.h"
 #include "simlayouts.h"
 #include "simscanner.h"
 
@@ -26,13 +27,7 @@ inline vsim::Profile profile(const QString& model) {
 // The fields of a get reply, named by the family's layout.
 inline QHash<QString, QString> named(const vsim::Scanner& s, const QString& code,
                                      const QString& reply) {
-  QHash<QString, QString> out;
-  const QStringList layout = vsim::memoryLayout(code, s.profile()).get;
-  const QStringList fields = reply.split(QLatin1Char(',')).mid(1);
-  for (qsizetype i = 0; i < layout.size() && i < fields.size(); ++i)
-    if (!layout[i].isEmpty())
-      out.insert(layout[i], fields[i]);
-  return out;
+  return vsim::namedFields(s.profile(), code, reply);
 }
 
 // The values of a reply without its links, in layout order.

@@ -1,9 +1,15 @@
 // The vantor-sim program as a user starts it: the device path on the first line, the
-// relay password from the environment only, a trace without the password, and a clean
-// end on SIGTERM.
+// relay password from the environment only, a trace without the password, a clean end on
+// SIGTERM, and the memory saved to a programming file on the way out.
 
+#include "app/scriptedprompter.h"
+#include "app/vantorcore.h"
+#include "files/nativefile.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 #include <fcntl.h>
@@ -22,6 +28,34 @@ QByteArray readUntil(QTcpSocket& socket, const QByteArray& until) {
   return got;
 }
 
+// Starts the program, waits until it serves its pseudo-terminal, ends it with the signal and
+// checks that it ended cleanly.
+void runUntilSignal(const QStringList& args, int signal) {
+  QProcess sim;
+  sim.start(VANTOR_SIM_BINARY, args);
+  QVERIFY(sim.waitForStarted(3000));
+  QTRY_VERIFY_WITH_TIMEOUT(sim.canReadLine(), 5000);
+  QVERIFY(sim.readLine().startsWith("/dev/pts/"));
+  ::kill(pid_t(sim.processId()), signal);
+  QVERIFY(sim.waitForFinished(10000));
+  QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+  QVERIFY2(sim.exitCode() == 0, sim.readAllStandardError().constData());
+}
+
+// A programming file without its time of writing.
+QByteArray programmingText(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    return QByteArray();
+  QByteArray out;
+  while (!f.atEnd()) {
+    const QByteArray line = f.readLine();
+    if (!line.startsWith("DateTime="))
+      out += line;
+  }
+  return out;
+}
+
 } // namespace
 
 class TestSimProgram : public QObject {
@@ -29,6 +63,8 @@ class TestSimProgram : public QObject {
 private slots:
   void ptyDemo();
   void relayWithPasswordFromEnvironment();
+  void savesOnTheWayOut_data();
+  void savesOnTheWayOut();
   void refusesUnknownModelAndMissingPassword_data();
   void refusesUnknownModelAndMissingPassword();
 };
@@ -88,12 +124,41 @@ void TestSimProgram::relayWithPasswordFromEnvironment() {
   QVERIFY(!err.contains("pa55word"));
 }
 
+void TestSimProgram::savesOnTheWayOut_data() {
+  QTest::addColumn<int>("signal");
+  QTest::newRow("SIGTERM") << int(SIGTERM);
+  QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void TestSimProgram::savesOnTheWayOut() {
+  QFETCH(int, signal);
+  QTemporaryDir dir;
+  const QString demo = dir.filePath("demo.vtr");
+  const QString again = dir.filePath("again.vtr");
+  // The demo's memory saved, loaded into a fresh simulator and saved again is the same file.
+  runUntilSignal({"--pty", "--demo", "--save", demo}, SIGTERM);
+  runUntilSignal({"--pty", "--load", demo, "--save", again}, signal);
+  const QByteArray first = programmingText(demo);
+  QVERIFY(first.contains("Name=\"Metro Regional\""));
+  QCOMPARE(programmingText(again), first);
+  // And the program reads it.
+  ScriptedPrompter prompter;
+  VantorCore core(&prompter);
+  core.model().selectCommandSet("BCD996T");
+  QVERIFY(core.nativeFile().readVtr(again));
+  QCOMPARE(core.store().systems.size(), 3);
+  QCOMPARE(core.store().talkgroups.size(), 6);
+  QVERIFY(prompter.shown().isEmpty());
+}
+
 void TestSimProgram::refusesUnknownModelAndMissingPassword_data() {
   QTest::addColumn<QStringList>("args");
   QTest::newRow("unknown model") << QStringList{"--pty", "--model", "XYZ"};
   QTest::newRow("no password in the environment") << QStringList{"--relay", "0", "--user", "alice"};
   QTest::newRow("no way in") << QStringList{"--demo"};
   QTest::newRow("bad fill") << QStringList{"--pty", "--fill", "systems=3"};
+  QTest::newRow("file to load missing")
+      << QStringList{"--pty", "--load", "/nonexistent/vantor-sim-test.vtr"};
 }
 
 void TestSimProgram::refusesUnknownModelAndMissingPassword() {

@@ -15,10 +15,7 @@ namespace {
 // The set command for a record from the values of its get reply.
 QString setFrom(const Scanner& s, const QString& code, int index,
                 const QHash<QString, QString>& values) {
-  QStringList f{code, QString::number(index)};
-  for (const QString& name : vsim::memoryLayout(code, s.profile()).set)
-    f << values.value(name);
-  return f.join(',');
+  return vsim::setCommand(s.profile(), code, index, values);
 }
 
 int created(const QString& reply) {

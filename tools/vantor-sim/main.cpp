@@ -117,9 +117,7 @@ int main(int argc, char** argv) {
   clock.start();
   scanner.setClock([&clock] { return clock.elapsed(); });
 
-  std::unique_ptr<vsim::MemoryFileIo> files = vsim::nativeFileIo();
-  if ((p.isSet(QStringLiteral("load")) || p.isSet(QStringLiteral("save"))) && !files)
-    fail(QStringLiteral("--load and --save are not available yet in this build"));
+  const std::unique_ptr<vsim::MemoryFileIo> files = vsim::nativeFileIo();
   QString error;
   if (p.isSet(QStringLiteral("load")) &&
       !files->load(p.value(QStringLiteral("load")), scanner, &error))

@@ -1,6 +1,6 @@
 #include "simfill.h"
 
-#include "simlayouts.h"
+#include "simcommands.h"
 #include "simscanner.h"
 
 #include <QStringList>
@@ -9,23 +9,8 @@ namespace vsim {
 
 namespace {
 
-// Sends one command and gives the reply's first field after the code.
-QString ask(Scanner& s, const QString& command) {
-  const QString reply = QString::fromLatin1(s.handle(command.toLatin1()));
-  return reply.section(QLatin1Char(','), 1, 1);
-}
-
 QString freq(qint64 hundredHz) {
   return QStringLiteral("%1").arg(hundredHz, 8, 10, QLatin1Char('0'));
-}
-
-// The set command for a record, built from named values in the family's set layout.
-QString setLine(const Scanner& s, const QString& code, int index,
-                const QHash<QString, QString>& values) {
-  QStringList f{code, QString::number(index)};
-  for (const QString& name : memoryLayout(code, s.profile()).set)
-    f << values.value(name);
-  return f.join(QLatin1Char(','));
 }
 
 QString trunkType(const Profile& p) {
@@ -78,28 +63,28 @@ int fill(Scanner& s, const FillCounts& counts) {
     return n;
   };
   for (int i = 0; i < counts.conventional && !full; ++i) {
-    const int sys = created(ask(s, QStringLiteral("CSY,CNV")));
+    const int sys = created(replyValue(s, QStringLiteral("CSY,CNV")));
     if (full)
       break;
-    s.handle(setLine(s, QStringLiteral("SIN"), sys,
+    s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
                      {{QStringLiteral("name"), QStringLiteral("Conv %1").arg(i + 1)},
                       {QStringLiteral("qk"), QString::number(i % 100)}})
                  .toLatin1());
     for (int g = 0; g < counts.groups && !full; ++g) {
-      const int grp = created(ask(s, QStringLiteral("AGC,%1").arg(sys)));
+      const int grp = created(replyValue(s, QStringLiteral("AGC,%1").arg(sys)));
       if (full)
         break;
       s.handle(
-          setLine(s, QStringLiteral("GIN"), grp,
+          setCommand(s.profile(), QStringLiteral("GIN"), grp,
                   {{QStringLiteral("name"), QStringLiteral("Group %1-%2").arg(i + 1).arg(g + 1)},
                    {QStringLiteral("qk"), QString::number(g % 10)}})
               .toLatin1());
       for (int c = 0; c < counts.channels && !full; ++c) {
-        const int ch = created(ask(s, QStringLiteral("ACC,%1").arg(grp)));
+        const int ch = created(replyValue(s, QStringLiteral("ACC,%1").arg(grp)));
         if (full)
           break;
         const qint64 f = 1500000 + qint64(i) * 100000 + g * 5000 + c * 125;
-        s.handle(setLine(s, QStringLiteral("CIN"), ch,
+        s.handle(setCommand(s.profile(), QStringLiteral("CIN"), ch,
                          {{QStringLiteral("name"), QStringLiteral("Ch %1").arg(c + 1)},
                           {QStringLiteral("frq"), freq(f)},
                           {QStringLiteral("mod"), QStringLiteral("NFM")},
@@ -110,10 +95,10 @@ int fill(Scanner& s, const FillCounts& counts) {
   }
   const QString type = trunkType(p);
   for (int i = 0; i < counts.trunked && !type.isEmpty() && !full; ++i) {
-    const int sys = created(ask(s, QStringLiteral("CSY,") + type));
+    const int sys = created(replyValue(s, QStringLiteral("CSY,") + type));
     if (full)
       break;
-    s.handle(setLine(s, QStringLiteral("SIN"), sys,
+    s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
                      {{QStringLiteral("name"), QStringLiteral("Trunk %1").arg(i + 1)}})
                  .toLatin1());
     // Frequencies go into sites on the base models and into the frequency group the
@@ -121,9 +106,9 @@ int fill(Scanner& s, const FillCounts& counts) {
     QList<int> owners;
     if (p.advanced()) {
       for (int t = 0; t < counts.sites && !full; ++t) {
-        const int site = created(ask(s, QStringLiteral("AST,%1,M82S").arg(sys)));
+        const int site = created(replyValue(s, QStringLiteral("AST,%1,M82S").arg(sys)));
         if (!full) {
-          s.handle(setLine(s, QStringLiteral("SIF"), site,
+          s.handle(setCommand(s.profile(), QStringLiteral("SIF"), site,
                            {{QStringLiteral("name"), QStringLiteral("Site %1").arg(t + 1)}})
                        .toLatin1());
           owners << site;
@@ -134,23 +119,23 @@ int fill(Scanner& s, const FillCounts& counts) {
     }
     for (int owner : owners)
       for (int k = 0; k < counts.frequencies && !full; ++k) {
-        const int tf = created(ask(s, QStringLiteral("ACC,%1").arg(owner)));
+        const int tf = created(replyValue(s, QStringLiteral("ACC,%1").arg(owner)));
         if (!full)
-          s.handle(setLine(s, QStringLiteral("TFQ"), tf,
+          s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf,
                            {{QStringLiteral("frq"), freq(8510000 + qint64(i) * 10000 + k * 250)}})
                        .toLatin1());
       }
     for (int g = 0; g < counts.groups && !full; ++g) {
-      const int grp = created(ask(s, QStringLiteral("AGT,%1").arg(sys)));
+      const int grp = created(replyValue(s, QStringLiteral("AGT,%1").arg(sys)));
       if (full)
         break;
-      s.handle(setLine(s, QStringLiteral("GIN"), grp,
+      s.handle(setCommand(s.profile(), QStringLiteral("GIN"), grp,
                        {{QStringLiteral("name"), QStringLiteral("TG Group %1").arg(g + 1)}})
                    .toLatin1());
       for (int c = 0; c < counts.channels && !full; ++c) {
-        const int tg = created(ask(s, QStringLiteral("ACT,%1").arg(grp)));
+        const int tg = created(replyValue(s, QStringLiteral("ACT,%1").arg(grp)));
         if (!full)
-          s.handle(setLine(s, QStringLiteral("TIN"), tg,
+          s.handle(setCommand(s.profile(), QStringLiteral("TIN"), tg,
                            {{QStringLiteral("name"), QStringLiteral("TG %1").arg(c + 1)},
                             {QStringLiteral("tgid"), QString::number(1000 + g * 100 + c)}})
                        .toLatin1());
@@ -175,21 +160,21 @@ void loadDemo(Scanner& s) {
     QList<Chan> channels;
   };
   auto conventional = [&s](const char* name, int qk, const QList<Grp>& groups) {
-    const int sys = ask(s, QStringLiteral("CSY,CNV")).toInt();
-    s.handle(setLine(s, QStringLiteral("SIN"), sys,
+    const int sys = replyValue(s, QStringLiteral("CSY,CNV")).toInt();
+    s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
                      {{QStringLiteral("name"), QLatin1String(name)},
                       {QStringLiteral("qk"), QString::number(qk)}})
                  .toLatin1());
     int gq = 1;
     for (const Grp& g : groups) {
-      const int grp = ask(s, QStringLiteral("AGC,%1").arg(sys)).toInt();
-      s.handle(setLine(s, QStringLiteral("GIN"), grp,
+      const int grp = replyValue(s, QStringLiteral("AGC,%1").arg(sys)).toInt();
+      s.handle(setCommand(s.profile(), QStringLiteral("GIN"), grp,
                        {{QStringLiteral("name"), QLatin1String(g.name)},
                         {QStringLiteral("qk"), QString::number(gq++ % 10)}})
                    .toLatin1());
       for (const Chan& c : g.channels) {
-        const int ch = ask(s, QStringLiteral("ACC,%1").arg(grp)).toInt();
-        s.handle(setLine(s, QStringLiteral("CIN"), ch,
+        const int ch = replyValue(s, QStringLiteral("ACC,%1").arg(grp)).toInt();
+        s.handle(setCommand(s.profile(), QStringLiteral("CIN"), ch,
                          {{QStringLiteral("name"), QLatin1String(c.name)},
                           {QStringLiteral("frq"), QLatin1String(c.frq)},
                           {QStringLiteral("mod"), QLatin1String(c.mod)},
@@ -209,21 +194,21 @@ void loadDemo(Scanner& s) {
                 {"Marine", {{"Marine 16", "01568000", "FM", 0}}}});
   const QString type = trunkType(s.profile());
   if (!type.isEmpty()) {
-    const int sys = ask(s, QStringLiteral("CSY,") + type).toInt();
-    s.handle(setLine(s, QStringLiteral("SIN"), sys,
+    const int sys = replyValue(s, QStringLiteral("CSY,") + type).toInt();
+    s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
                      {{QStringLiteral("name"), QStringLiteral("Metro Regional")},
                       {QStringLiteral("qk"), QStringLiteral("3")}})
                  .toLatin1());
     int owner = s.memory().find(sys)->children.head;
     if (s.profile().advanced()) {
-      owner = ask(s, QStringLiteral("AST,%1,M82S").arg(sys)).toInt();
-      s.handle(setLine(s, QStringLiteral("SIF"), owner,
+      owner = replyValue(s, QStringLiteral("AST,%1,M82S").arg(sys)).toInt();
+      s.handle(setCommand(s.profile(), QStringLiteral("SIF"), owner,
                        {{QStringLiteral("name"), QStringLiteral("Metro Simulcast")}})
                    .toLatin1());
     }
     for (const char* f : {"08510125", "08512625", "08515125", "08517625"}) {
-      const int tf = ask(s, QStringLiteral("ACC,%1").arg(owner)).toInt();
-      s.handle(setLine(s, QStringLiteral("TFQ"), tf, {{QStringLiteral("frq"), QLatin1String(f)}})
+      const int tf = replyValue(s, QStringLiteral("ACC,%1").arg(owner)).toInt();
+      s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf, {{QStringLiteral("frq"), QLatin1String(f)}})
                    .toLatin1());
     }
     const QList<std::pair<const char*, QList<std::pair<const char*, const char*>>>> groups{
@@ -231,13 +216,13 @@ void loadDemo(Scanner& s) {
         {"Metro Fire", {{"FD Dispatch", "3001"}, {"FD Fireground", "3011"}}},
         {"Transit", {{"Bus Ops", "4101"}}}};
     for (const auto& [gname, tgs] : groups) {
-      const int grp = ask(s, QStringLiteral("AGT,%1").arg(sys)).toInt();
+      const int grp = replyValue(s, QStringLiteral("AGT,%1").arg(sys)).toInt();
       s.handle(
-          setLine(s, QStringLiteral("GIN"), grp, {{QStringLiteral("name"), QLatin1String(gname)}})
+          setCommand(s.profile(), QStringLiteral("GIN"), grp, {{QStringLiteral("name"), QLatin1String(gname)}})
               .toLatin1());
       for (const auto& [tname, id] : tgs) {
-        const int tg = ask(s, QStringLiteral("ACT,%1").arg(grp)).toInt();
-        s.handle(setLine(s, QStringLiteral("TIN"), tg,
+        const int tg = replyValue(s, QStringLiteral("ACT,%1").arg(grp)).toInt();
+        s.handle(setCommand(s.profile(), QStringLiteral("TIN"), tg,
                          {{QStringLiteral("name"), QLatin1String(tname)},
                           {QStringLiteral("tgid"), QLatin1String(id)}})
                      .toLatin1());
