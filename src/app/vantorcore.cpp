@@ -6,6 +6,7 @@
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
+#include "link/scannerlink.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "prompter.h"
@@ -20,7 +21,8 @@
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
-      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)) {
+      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)),
+      link_(new ScannerLink(*this, this)) {
   Q_ASSERT(prompter_);
   store_->defaults = settings_->storeDefaults();
   // The file last read or written is reopened at the next start when the user wants.
@@ -68,6 +70,11 @@ void VantorCore::setStatusText(int panel, const QString& text) {
 }
 
 void VantorCore::progressMax(int maximum) {
+  if (maximum < 1) {
+    log(QStringLiteral("cannot set ") + QString::number(maximum) +
+        QStringLiteral(" as max size for progress bars."));
+    return;
+  }
   progressMax_ = maximum;
   progressValue_ = 0;
   Q_EMIT progressChanged(progressValue_, progressMax_);
@@ -80,6 +87,8 @@ void VantorCore::progressStep() {
 }
 
 void VantorCore::progressSet(int value) {
+  if (value > progressMax_)
+    return;
   progressValue_ = value;
   Q_EMIT progressChanged(progressValue_, progressMax_);
 }
@@ -219,6 +228,7 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
           "Your system does not appear to have any serial ports. If you use a USB/serial "
           "adaptor, make sure it is connected and then restart Vantor."));
   }
+  link_->applySettings();
   Q_EMIT settingsLoaded();
 }
 

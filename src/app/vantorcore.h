@@ -17,6 +17,7 @@
 class DebugLog;
 class NativeFile;
 class Prompter;
+class ScannerLink;
 class SecretStore;
 class Settings;
 class SettingsBackend;
@@ -40,6 +41,8 @@ public:
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
+  // The link to the scanner: connect, disconnect, the command queue.
+  ScannerLink& link() { return *link_; }
 
   void log(const QString& message);
 
@@ -123,6 +126,7 @@ private:
   ScannerModel model_;
   ErrorListModel errors_;
   NativeFile* nativeFile_;
+  ScannerLink* link_;
   QHash<int, QString> statusTexts_;
   bool programmingBusy_ = false;
   int progressValue_ = 0;
