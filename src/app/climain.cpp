@@ -167,8 +167,9 @@ int probe(QStringList args, TerminalPrompter& prompter) {
       firmware = text.mid(4);
   });
   if (!link.connectScanner())
-    return fail(prompter.lastError().isEmpty() ? QStringLiteral("the relay server refused the log-in")
-                                               : prompter.lastError());
+    return fail(prompter.lastError().isEmpty()
+                    ? QStringLiteral("the relay server refused the log-in")
+                    : prompter.lastError());
   // Four re-sends at most before the link gives up by itself.
   const bool answered = waitUntil(
       [&] { return (!model.isEmpty() && !firmware.isEmpty()) || !link.isOpen(); },
