@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       << " ms = " << QString::number(1000 / boundMs, 'f', 1) << " round trips/s\n";
   out << "poll ms  round trips/s  ms each  of bound\n";
   for (int rate : ScannerLink::pollRates()) {
-    if (rate > 100)
+    if (rate > 50)
       break;
     link.setPollRate(rate);
     if (!link.connectScanner() ||

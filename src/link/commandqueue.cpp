@@ -24,7 +24,7 @@ CommandQueue::CommandQueue(Transport* transport, LinkCounters* counters, DebugLo
     : QObject(parent), transport_(transport), counters_(counters), log_(log) {
   // The fastest poll rates are a millisecond or two: a coarse timer would stretch them.
   tmrProcessQueue.setTimerType(Qt::PreciseTimer);
-  tmrProcessQueue.setInterval(10);
+  tmrProcessQueue.setInterval(2);
   tmrSerialTimeout.setInterval(2000);
   connect(&tmrProcessQueue, &QTimer::timeout, this, &CommandQueue::tmrProcessQueueTimer);
   connect(&tmrSerialTimeout, &QTimer::timeout, this, &CommandQueue::serialTimeout);

@@ -21,9 +21,10 @@ const QString kUnableToInitialise = QStringLiteral(
 } // namespace
 
 const QList<int>& ScannerLink::pollRates() {
-  // At 1 ms the pump adds under a millisecond to a round trip; the slower rates leave the
-  // scanner time for its keys and display.
-  static const QList<int> rates = {1, 10, 25, 50, 100, 250, 500};
+  // The pump waits at most one interval after a reply before the next line goes: at 1 or
+  // 2 ms (the default, position 1) that is small beside a scanner's own 10 to 20 ms; the
+  // slower rates leave a busy computer alone.
+  static const QList<int> rates = {1, 2, 5, 10, 25, 50, 100, 250, 500};
   return rates;
 }
 

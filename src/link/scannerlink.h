@@ -122,7 +122,7 @@ private:
   bool disconnecting_ = false;
   bool connecting_ = false;
   QString detectedModel_;
-  int pollRate_ = 10;
+  int pollRate_ = 2;
   int replyTimeout_ = 2000;
   int loginLimit_ = 5000;
 };

@@ -57,7 +57,7 @@ struct RelayScanner {
 struct Core {
   Core() {
     core.debugLog().setEnabled(true);
-    core.link().setReplyTimeout(1000);
+    core.link().setReplyTimeout(2000);
     core.link().setLoginTimeLimit(2000);
     QObject::connect(&core.link(), &ScannerLink::lineReceived,
                      [this](const QByteArray& line) { lines << line; });

@@ -3,6 +3,8 @@
 // it refuses.
 
 #include "app/debuglog.h"
+#include "app/scriptedprompter.h"
+#include "app/vantorcore.h"
 #include "link/commandqueue.h"
 #include "link/transport.h"
 
@@ -72,6 +74,7 @@ private slots:
   void traceLeavesOutPolling();
   void writeFailure();
   void latin1BothWays();
+  void progressBarsRefuseWhatTheyCannotShow();
 };
 
 void TestCommandQueue::framing_data() {
@@ -291,6 +294,22 @@ void TestCommandQueue::latin1BothWays() {
   QCOMPARE(f.transport.written, QList<QByteArray>{"CIN,1,Caf\xe9"});
   f.transport.reply("STS,\x80\xff");
   QCOMPARE(handed[0][0].toByteArray(), QByteArray("STS,\x80\xff"));
+}
+
+void TestCommandQueue::progressBarsRefuseWhatTheyCannotShow() {
+  ScriptedPrompter prompter;
+  VantorCore core(&prompter);
+  core.debugLog().setEnabled(true);
+  QSignalSpy progress(&core, &VantorCore::progressChanged);
+  core.progressMax(3);
+  core.progressSet(2);
+  core.progressMax(0);
+  core.progressSet(4);
+  QCOMPARE(core.progressMaximum(), 3);
+  QCOMPARE(core.progressValue(), 2);
+  QCOMPARE(progress.count(), 2);
+  QCOMPARE(core.debugLog().lines().size(), 1);
+  QVERIFY(core.debugLog().lines()[0].endsWith(" - cannot set 0 as max size for progress bars."));
 }
 
 QTEST_GUILESS_MAIN(TestCommandQueue)
