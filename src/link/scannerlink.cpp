@@ -7,8 +7,11 @@
 #include "files/settings.h"
 #include "relaytransport.h"
 #include "serialtransport.h"
+#include "vantorversion.h"
 
+#include <QDateTime>
 #include <QScopeGuard>
+#include <QSysInfo>
 
 using namespace std::chrono_literals;
 
@@ -38,6 +41,12 @@ const QStringList& ScannerLink::baudRates() {
 ScannerLink::ScannerLink(VantorCore& core, QObject* parent)
     : QObject(parent), core_(core), serial_(new SerialTransport(&core.debugLog(), this)),
       relay_(new RelayTransport(&core.debugLog(), this)) {
+  tmrDisconnect.setSingleShot(true);
+  tmrDisconnect.setInterval(100);
+  connect(&tmrDisconnect, &QTimer::timeout, this, [this] {
+    log(QStringLiteral("tmrDis(): Disconnect"));
+    comPort();
+  });
   connect(relay_, &RelayTransport::connected, this, [this] {
     tcpConnecting_ = false;
     tcpEstablished_ = true;
@@ -361,4 +370,31 @@ void ScannerLink::detectResponse(const QByteArray& text) {
   log(QStringLiteral("detected response: ") + QString::fromLatin1(text));
   const QList<QByteArray> fields = text.split(',');
   detectedModel_ = fields.size() >= 2 ? QString::fromLatin1(fields.at(1)) : QString();
+}
+
+QStringList ScannerLink::debugInformation() const {
+  const ScannerModel& model = core_.model();
+  const ProgrammingStore& store = core_.store();
+  const QString os = QSysInfo::prettyProductName();
+  QStringList lines{QStringLiteral("---------START DEBUG INFORMATION BLOCK---------"),
+                    QStringLiteral("debug: Model: ") + model.name,
+                    QStringLiteral("debug: FW: ") + model.firmware,
+                    QStringLiteral("debug: Port: ") + serial_->device(),
+                    QStringLiteral("debug: Baud: ") + QString::number(serial_->baudRate()),
+                    QStringLiteral("debug: In: ") + QString::number(counters_.messagesIn),
+                    QStringLiteral("debug: Out: ") + QString::number(counters_.messagesOut),
+                    QStringLiteral("debug: Timeout: ") + QString::number(counters_.timeoutCount)};
+  if (radioConnected_)
+    lines << QStringLiteral("debug: Queue: ") + QString::number(queue_ ? queue_->count() : 0);
+  lines << QStringLiteral("debug: Connected: ") +
+               (radioConnected_ ? QStringLiteral("True") : QStringLiteral("False"))
+        << QStringLiteral("debug: OS: ") + os << QStringLiteral("debug: OSV: ") + os
+        << QStringLiteral("debug: Version: ") + QLatin1String(kVantorVersion)
+        << QStringLiteral("debug: ChnC: ") + QString::number(store.channels.size())
+        << QStringLiteral("debug: GrpC: ") + QString::number(store.groups.size())
+        << QStringLiteral("debug: SysC: ") + QString::number(store.systems.size())
+        << QStringLiteral("debug: Time: ") +
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+        << QStringLiteral("---------END DEBUG INFORMATION BLOCK---------");
+  return lines;
 }

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class RelayTransport;
 class SerialTransport;
@@ -41,6 +42,9 @@ public:
   bool comPort();
   // Every line from the relay server until the log-in is accepted.
   void authUser(const QByteArray& text);
+  // Disconnects on its first tick: started where a handler cannot disconnect at once
+  // (the scanner will not leave its menu).
+  QTimer tmrDisconnect;
   // The computer is about to sleep, or woke up.
   void apmEvent(PowerEvent event);
 
@@ -89,6 +93,9 @@ public:
   bool probePort(const QString& device, int baud, QString* model);
   // A line received while probing: its second field is the model.
   void detectResponse(const QByteArray& text);
+
+  // The block the debug switch adds to the log whenever it is clicked, for bug reports.
+  QStringList debugInformation() const;
 
 Q_SIGNALS:
   // The link opened or closed, or the scanner answered: controls follow isOpen() and

@@ -65,6 +65,7 @@ private slots:
   void droppedReplyIsSentAgain();
   void silentScannerIsGivenUp();
   void serverGoingAwayDisconnects();
+  void disconnectTimer();
   void suspendAndResume_data();
   void suspendAndResume();
 };
@@ -390,6 +391,18 @@ void TestLinkSim::serverGoingAwayDisconnects() {
   QCOMPARE(c.prompter.texts(),
            QStringList{"Serial error. Communication with scanner lost and Vantor disconnected."});
   QVERIFY(!c.core.link().isOpen());
+}
+
+void TestLinkSim::disconnectTimer() {
+  PtyScanner sim;
+  Core c;
+  c.useSerial(sim.device());
+  QVERIFY(c.core.link().connectScanner());
+  QVERIFY(c.waitIdle());
+  c.core.link().tmrDisconnect.start();
+  QVERIFY(waitUntil([&] { return !c.core.link().isOpen(); }, 20s));
+  QVERIFY(containsInOrder(c.logged(), QStringList{"tmrDis(): Disconnect"} + kDisconnectLog));
+  QVERIFY(c.prompter.shown().isEmpty());
 }
 
 void TestLinkSim::suspendAndResume_data() {

@@ -206,6 +206,7 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
   QVERIFY(!w.mnuFileDisconnect->isEnabled());
   w.mnuFileConnect->trigger();
   QVERIFY(w.core().link().isOpen());
+  QVERIFY(waitUntil([&] { return w.core().link().queue()->isIdle(); }, std::chrono::seconds(20)));
   QVERIFY(!w.btnBarConnect->isEnabled());
   QVERIFY(!w.mnuOptionsSerial->isEnabled());
   QVERIFY(w.btnBarDisconnect->isEnabled());
@@ -218,6 +219,18 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
   QVERIFY(w.mnuOptionsSerial->isEnabled());
   QVERIFY(!w.mnuFileDisconnect->isEnabled());
   QVERIFY(prompter.shown().isEmpty());
+
+  // The debug switch leaves the link's figures in the log.
+  w.chkDebugging->click();
+  QStringList block;
+  for (const QString& line : w.core().debugLog().lines())
+    block << line;
+  QCOMPARE(block.value(0), QString("---------START DEBUG INFORMATION BLOCK---------"));
+  QCOMPARE(block.value(3), "debug: Port: " + sim.device());
+  QCOMPARE(block.value(5), QString("debug: In: 2"));
+  QCOMPARE(block.value(6), QString("debug: Out: 2"));
+  QCOMPARE(block.value(8), QString("debug: Connected: False"));
+  QCOMPARE(block.last(), QString("---------END DEBUG INFORMATION BLOCK---------"));
 }
 
 QTEST_MAIN(TestTfrmSerial)

@@ -215,6 +215,11 @@ void TfrmMain::buildLinkControls() {
   if (auto* options = qobject_cast<QMenu*>(mnuOptionsDefaults->parent()))
     options->insertAction(mnuOptionsDefaults, mnuOptionsSerial);
 
+  // Every click of the debug switch leaves the link's figures in the log, switched on or not.
+  connect(chkDebugging, &QCheckBox::clicked, this, [this, &link] {
+    for (const QString& line : link.debugInformation())
+      core_->debugLog().write(line);
+  });
   connect(&link, &ScannerLink::stateChanged, this, &TfrmMain::updateLinkControls);
   connect(&link, &ScannerLink::captionChanged, this, &QWidget::setWindowTitle);
   // The first run asks for the serial options once the window is up.
