@@ -221,7 +221,7 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
     nativeFile_->readVtr(lastFile);
 
   if (loaded.firstRun) {
-    // The serial options dialog answers this; until it exists nothing is shown.
+    // The main window answers this with the serial options.
     Q_EMIT firstRunOptionsRequested();
     if (serialPortNames().isEmpty())
       prompter_->error(QStringLiteral(

@@ -64,7 +64,8 @@ private slots:
   void droppedReplyIsSentAgain_data();
   void droppedReplyIsSentAgain();
   void silentScannerIsGivenUp();
-  void serverGoingAwayDisconnects();
+  void peerGoingAwayDisconnects_data();
+  void peerGoingAwayDisconnects();
   void disconnectTimer();
   void suspendAndResume_data();
   void suspendAndResume();
@@ -377,17 +378,34 @@ void TestLinkSim::silentScannerIsGivenUp() {
   QVERIFY(!link.queue());
 }
 
-void TestLinkSim::serverGoingAwayDisconnects() {
-  vsim::RelayOptions options;
-  options.user = "alice";
-  options.password = kPassword;
-  auto sim = std::make_unique<RelayScanner>(options);
+void TestLinkSim::peerGoingAwayDisconnects_data() {
+  QTest::addColumn<bool>("relay");
+  QTest::newRow("relay server closes") << true;
+  QTest::newRow("serial device vanishes") << false;
+}
+
+void TestLinkSim::peerGoingAwayDisconnects() {
+  QFETCH(bool, relay);
+  std::unique_ptr<RelayScanner> server;
+  std::unique_ptr<PtyScanner> pty;
   Core c;
-  c.useRelay(sim->server.port(), "alice", kPassword);
+  if (relay) {
+    vsim::RelayOptions options;
+    options.user = "alice";
+    options.password = kPassword;
+    server = std::make_unique<RelayScanner>(options);
+    c.useRelay(server->server.port(), "alice", kPassword);
+  } else {
+    pty = std::make_unique<PtyScanner>();
+    c.useSerial(pty->device());
+  }
   QVERIFY(c.core.link().connectScanner());
   QVERIFY(c.waitForLines(2));
-  sim.reset();
-  QVERIFY(waitUntil([&] { return !c.prompter.shown().isEmpty(); }, 20s));
+  server.reset();
+  pty.reset();
+  // A serial device that vanished shows when the next line is written or read.
+  c.core.link().queueCommand("VOL");
+  QVERIFY(waitUntil([&] { return !c.prompter.shown().isEmpty(); }, 30s));
   QCOMPARE(c.prompter.texts(),
            QStringList{"Serial error. Communication with scanner lost and Vantor disconnected."});
   QVERIFY(!c.core.link().isOpen());
