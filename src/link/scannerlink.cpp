@@ -222,6 +222,14 @@ void ScannerLink::authUser(const QByteArray& text) {
     authState_ = AuthSent;
     const QString user = s.text(QStringLiteral("ServerUser"));
     const QString password = s.secret(QStringLiteral("ServerPass"));
+    // A line break would end the log-in early and send the rest as a command.
+    const QString both = user + password;
+    if (both.contains(QLatin1Char('\r')) || both.contains(QLatin1Char('\n')) ||
+        both.contains(QChar(0))) {
+      log(QStringLiteral("authUser(): User name or password holds CR, LF or NUL, not sent."));
+      authState_ = AuthRejected;
+      break;
+    }
     if (core_.debugLog().tracesSerial())
       log(QStringLiteral("S>> VTR,AUTH,") + user + QStringLiteral(",********"));
     relay_->writeLine(QByteArrayLiteral("VTR,AUTH,") + user.toLatin1() + ',' + password.toLatin1());

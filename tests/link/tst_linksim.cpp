@@ -161,6 +161,9 @@ void TestLinkSim::relayLogin_data() {
   QTest::newRow("wrong password") << "sim"
                                   << "guess" << false << QStringList{"bad auth"}
                                   << "authUser(): Authentication rejected by server.";
+  QTest::newRow("line break in the password")
+      << "sim" << kPassword + "\r\nVOL" << false << QStringList{"bad auth"}
+      << "authUser(): User name or password holds CR, LF or NUL, not sent.";
   QTest::newRow("server never greets")
       << "silent" << kPassword << false << QStringList{"bad auth"} << "server auth rejected!";
   QTest::newRow("server never answers the log-in")
