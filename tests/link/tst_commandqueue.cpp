@@ -74,6 +74,7 @@ private slots:
   void traceLeavesOutPolling();
   void writeFailure();
   void latin1BothWays();
+  void macroCaptureTakesKeysOnly();
   void progressBarsRefuseWhatTheyCannotShow();
 };
 
@@ -294,6 +295,20 @@ void TestCommandQueue::latin1BothWays() {
   QCOMPARE(f.transport.written, QList<QByteArray>{"CIN,1,Caf\xe9"});
   f.transport.reply("STS,\x80\xff");
   QCOMPARE(handed[0][0].toByteArray(), QByteArray("STS,\x80\xff"));
+}
+
+void TestCommandQueue::macroCaptureTakesKeysOnly() {
+  Fixture f;
+  QStringList macro;
+  f.queue.queueCommand("KEY,M,P");
+  f.queue.setMacroCapture(&macro);
+  f.queue.queueCommand("KEY,1,P");
+  f.queue.queueCommand("VOL,3");
+  f.queue.queueCommand("KEY,E,L");
+  f.queue.setMacroCapture(nullptr);
+  f.queue.queueCommand("KEY,2,P");
+  QCOMPARE(macro, (QStringList{"KEY,1,P", "KEY,E,L"}));
+  QCOMPARE(f.queue.count(), 5);
 }
 
 void TestCommandQueue::progressBarsRefuseWhatTheyCannotShow() {
