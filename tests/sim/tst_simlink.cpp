@@ -27,9 +27,9 @@ struct Capture {
   }
 };
 
-vsim::Faults faultsFrom(const QString& spec) {
+vsim::Faults faultsFrom(const QString& text) {
   vsim::Faults f;
-  for (const QString& part : spec.split(',', Qt::SkipEmptyParts)) {
+  for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
     const QString key = part.section('=', 0, 0);
     const int n = part.section('=', 1).toInt();
     if (key == "drop")

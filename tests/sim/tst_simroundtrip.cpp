@@ -150,9 +150,9 @@ void TestSimRoundTrip::roundTrip() {
   if (fill.isEmpty()) {
     vsim::loadDemo(source);
   } else {
-    vsim::FillSpec spec;
-    QVERIFY(vsim::parseFillSpec(fill, &spec));
-    QVERIFY(vsim::fill(source, spec) > 0);
+    vsim::FillCounts counts;
+    QVERIFY(vsim::parseFillCounts(fill, &counts));
+    QVERIFY(vsim::fill(source, counts) > 0);
   }
   // Values a fill leaves at their defaults should change too, so the writes carry them.
   ask(source, "PRG");
@@ -187,9 +187,9 @@ void TestSimRoundTrip::fillStopsWhenMemoryIsFull() {
   vsim::Profile p = profile("BCD396T");
   p.capacity = 500;
   Scanner s(p);
-  vsim::FillSpec spec;
-  QVERIFY(vsim::parseFillSpec("conventional=10,trunked=0,groups=10,channels=100", &spec));
-  QCOMPARE(vsim::fill(s, spec), 500);
+  vsim::FillCounts counts;
+  QVERIFY(vsim::parseFillCounts("conventional=10,trunked=0,groups=10,channels=100", &counts));
+  QCOMPARE(vsim::fill(s, counts), 500);
   ask(s, "PRG");
   QCOMPARE(ask(s, "CSY,CNV"), QString("CSY,-1"));
   QCOMPARE(ask(s, "MEM").section(',', 1, 1), QString("100"));
@@ -198,8 +198,8 @@ void TestSimRoundTrip::fillStopsWhenMemoryIsFull() {
   QVERIFY2(chainError.isEmpty(), qPrintable(chainError));
   // Every record shows up exactly once in the walk (quick-group lockout lines aside).
   QCOMPARE(lines.size() - lines.filter(QRegularExpression("^QGL,")).size(), 500);
-  QVERIFY(!vsim::parseFillSpec("systems=3", &spec));
-  QVERIFY(!vsim::parseFillSpec("groups=-1", &spec));
+  QVERIFY(!vsim::parseFillCounts("systems=3", &counts));
+  QVERIFY(!vsim::parseFillCounts("groups=-1", &counts));
 }
 
 QTEST_GUILESS_MAIN(TestSimRoundTrip)

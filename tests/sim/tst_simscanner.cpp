@@ -122,6 +122,7 @@ private slots:
   void scanVisitsProgrammedChannels();
   void scenarioFile_data();
   void scenarioFile();
+  void exampleScenarioParses();
 };
 
 void TestSimScanner::replies_data() {
@@ -236,7 +237,7 @@ void TestSimScanner::replies() {
 
 void TestSimScanner::menuGating_data() {
   QTest::addColumn<QString>("command");
-  for (const char* c : {"MDL", "PRG", "GLG", "STS", "VOL", "VOL,3", "SIN,1", "CSY,CNV"})
+  for (const char* c : {"MDL", "PRG", "GLG", "GID", "VOL", "VOL,3", "SIN,1", "CSY,CNV"})
     QTest::newRow(c) << QString(c);
 }
 
@@ -262,36 +263,25 @@ void TestSimScanner::getLayouts_data() {
   QTest::addColumn<QString>("model");
   QTest::addColumn<QString>("command");
   QTest::addColumn<int>("fields");
-  // Field counts of each get reply; the program reads them by position.
-  const QList<std::pair<const char*, QList<std::pair<const char*, int>>>> rows{
-      {"BCD996T",
-       {{"SIN,{sys}", 23},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 16},
-        {"TIN,{tg}", 11},
-        {"TFQ,{tf}", 8},
-        {"SIF,{site}", 22},
-        {"TRN,{tsys}", 24},
-        {"MBP,{site}", 9}}},
-      {"BCD396T",
-       {{"SIN,{sys}", 16},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 14},
-        {"TIN,{tg}", 10},
-        {"TFQ,{tf}", 7},
-        {"TRN,{tsys}", 24},
-        {"MBP,{tsys}", 9}}},
-      {"BC246T",
-       {{"SIN,{sys}", 14},
-        {"GIN,{grp}", 10},
-        {"CIN,{ch}", 14},
-        {"TIN,{tg}", 8},
-        {"TFQ,{tf}", 6},
-        {"TRN,{tsys}", 21}}},
-  };
-  for (const auto& [model, commands] : rows)
-    for (const auto& [command, count] : commands)
-      QTest::addRow("%s %s", model, command) << QString(model) << QString(command) << count;
+  // Field counts of each get reply per family; the program reads them by position.
+  using Rows = QList<std::pair<const char*, int>>;
+  const Rows advanced{{"SIN,{sys}", 23}, {"GIN,{grp}", 10},  {"CIN,{ch}", 16},   {"TIN,{tg}", 11},
+                      {"TFQ,{tf}", 8},   {"SIF,{site}", 22}, {"TRN,{tsys}", 24}, {"MBP,{site}", 9}};
+  const Rows basic{{"SIN,{sys}", 16}, {"GIN,{grp}", 10},  {"CIN,{ch}", 14}, {"TIN,{tg}", 10},
+                   {"TFQ,{tf}", 7},   {"TRN,{tsys}", 24}, {"MBP,{tsys}", 9}};
+  const Rows small{{"SIN,{sys}", 14}, {"GIN,{grp}", 10}, {"CIN,{ch}", 14},
+                   {"TIN,{tg}", 8},   {"TFQ,{tf}", 6},   {"TRN,{tsys}", 21}};
+  for (const QString& model : vsim::knownModels()) {
+    const vsim::Profile p = profile(model);
+    const Rows& rows = p.advanced() ? advanced : p.small() ? small : basic;
+    for (const auto& [command, count] : rows) {
+      const bool conventional = QString(command).contains("{sys}") ||
+                                QString(command).contains("{grp}") ||
+                                QString(command).contains("{ch}");
+      if (conventional || p.trunking)
+        QTest::addRow("%s %s", qPrintable(model), command) << model << QString(command) << count;
+    }
+  }
 }
 
 void TestSimScanner::getLayouts() {
@@ -907,7 +897,7 @@ void TestSimScanner::statusDisplay() {
   QCOMPARE(f[1], QByteArray("11111111"));
   for (int line = 0; line < 8; ++line) {
     QCOMPARE(f[2 + 2 * line].size(), 16);
-    QCOMPARE(f[3 + 2 * line].size(), 16);
+    QCOMPARE(f[3 + 2 * line], QByteArray()); // all normal: no attribute marks sent
   }
   QVERIFY(f[2].contains("\xAC\xAD")); // signal level 5
   QVERIFY(!f[2].contains("\x8D\x8E\x8F\x90"));
@@ -923,6 +913,16 @@ void TestSimScanner::statusDisplay() {
   QVERIFY(f[2].contains("\x8D\x8E\x8F\x90"));
   QVERIFY(f[8].startsWith("Engine 1"));
   QCOMPARE(ask(s, "KEY,H,P"), QString("KEY,OK"));
+
+  // The display still answers with a menu open: the title underlined, the selected line
+  // reversed, no reception.
+  s.setMenuOpen(true);
+  f = s.handle("STS").split(',');
+  QVERIFY(f[2].contains("M E N U"));
+  QCOMPARE(f[3], QByteArray(16, '_'));
+  QCOMPARE(f[5], QByteArray(16, '*'));
+  QCOMPARE(f[18], QByteArray("0"));
+  ask(s, "KEY,M,P");
 
   // A P25 talkgroup: "P25" on line 4 from position 6 on, signal level 2.
   f = s.handle("STS").split(',');
@@ -964,6 +964,13 @@ void TestSimScanner::smallHandheldDisplay() {
   d = decode();
   QCOMPARE(d[0].trimmed(), QString("Scanning..."));
   QCOMPARE(d[7], QString("0"));
+  // A looping scenario starts each pass the same way.
+  s.setReceptions(
+      std::make_unique<vsim::ScenarioSource>(QList<vsim::Reception>{conventionalHit()}, true));
+  clock.now = 10100;
+  QCOMPARE(decode()[0].trimmed(), QString("Fire"));
+  clock.now = 11500;
+  QCOMPARE(decode()[0].trimmed(), QString("Riverton"));
 }
 
 void TestSimScanner::quickSearchTunesUntilKey() {
@@ -1042,6 +1049,18 @@ void TestSimScanner::scenarioFile() {
   s.setReceptions(std::make_unique<vsim::ScenarioSource>(entries, false));
   s.setClock([] { return qint64(1000); });
   QTEST(ask(s, "GLG"), "glgAt1000");
+}
+
+void TestSimScanner::exampleScenarioParses() {
+  QFile f(VANTOR_SIM_EXAMPLE_SCENARIO);
+  QVERIFY(f.open(QIODevice::ReadOnly));
+  QList<vsim::Reception> entries;
+  QString error;
+  QVERIFY2(vsim::ScenarioSource::parse(f.readAll(), &entries, &error), qPrintable(error));
+  QCOMPARE(entries.size(), 4);
+  QVERIFY(entries[2].trunked());
+  QVERIFY(entries[2].p25);
+  QCOMPARE(entries[3].squelch, 0);
 }
 
 QTEST_GUILESS_MAIN(TestSimScanner)

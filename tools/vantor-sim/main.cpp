@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   opt("fill",
       "Generate programming: conventional=,trunked=,groups=,channels=,sites=,"
       "frequencies=.",
-      "spec");
+      "counts");
   opt("demo", "Built-in demo programming and receptions.");
   opt("scenario", "Receptions from this scenario file.", "file");
   opt("scan", "Receptions by scanning the programming at random.");
@@ -125,10 +125,10 @@ int main(int argc, char** argv) {
       !files->load(p.value(QStringLiteral("load")), scanner, &error))
     fail(error);
   if (p.isSet(QStringLiteral("fill"))) {
-    vsim::FillSpec spec;
-    if (!vsim::parseFillSpec(p.value(QStringLiteral("fill")), &spec))
+    vsim::FillCounts counts;
+    if (!vsim::parseFillCounts(p.value(QStringLiteral("fill")), &counts))
       fail(QStringLiteral("bad --fill"));
-    vsim::fill(scanner, spec);
+    vsim::fill(scanner, counts);
   }
   if (p.isSet(QStringLiteral("demo")))
     vsim::loadDemo(scanner);

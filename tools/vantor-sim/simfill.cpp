@@ -38,8 +38,8 @@ QString trunkType(const Profile& p) {
 
 } // namespace
 
-bool parseFillSpec(const QString& text, FillSpec* spec) {
-  FillSpec out = *spec;
+bool parseFillCounts(const QString& text, FillCounts* counts) {
+  FillCounts out = *counts;
   for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     const QString key = part.section(QLatin1Char('='), 0, 0).trimmed();
     bool ok = false;
@@ -61,11 +61,11 @@ bool parseFillSpec(const QString& text, FillSpec* spec) {
     else
       return false;
   }
-  *spec = out;
+  *counts = out;
   return true;
 }
 
-int fill(Scanner& s, const FillSpec& spec) {
+int fill(Scanner& s, const FillCounts& counts) {
   const bool wasProgramming = s.programming();
   s.handle("PRG");
   const int before = s.memory().used();
@@ -77,7 +77,7 @@ int fill(Scanner& s, const FillSpec& spec) {
       full = true;
     return n;
   };
-  for (int i = 0; i < spec.conventional && !full; ++i) {
+  for (int i = 0; i < counts.conventional && !full; ++i) {
     const int sys = created(ask(s, QStringLiteral("CSY,CNV")));
     if (full)
       break;
@@ -85,7 +85,7 @@ int fill(Scanner& s, const FillSpec& spec) {
                      {{QStringLiteral("name"), QStringLiteral("Conv %1").arg(i + 1)},
                       {QStringLiteral("qk"), QString::number(i % 100)}})
                  .toLatin1());
-    for (int g = 0; g < spec.groups && !full; ++g) {
+    for (int g = 0; g < counts.groups && !full; ++g) {
       const int grp = created(ask(s, QStringLiteral("AGC,%1").arg(sys)));
       if (full)
         break;
@@ -94,7 +94,7 @@ int fill(Scanner& s, const FillSpec& spec) {
                   {{QStringLiteral("name"), QStringLiteral("Group %1-%2").arg(i + 1).arg(g + 1)},
                    {QStringLiteral("qk"), QString::number(g % 10)}})
               .toLatin1());
-      for (int c = 0; c < spec.channels && !full; ++c) {
+      for (int c = 0; c < counts.channels && !full; ++c) {
         const int ch = created(ask(s, QStringLiteral("ACC,%1").arg(grp)));
         if (full)
           break;
@@ -109,7 +109,7 @@ int fill(Scanner& s, const FillSpec& spec) {
     }
   }
   const QString type = trunkType(p);
-  for (int i = 0; i < spec.trunked && !type.isEmpty() && !full; ++i) {
+  for (int i = 0; i < counts.trunked && !type.isEmpty() && !full; ++i) {
     const int sys = created(ask(s, QStringLiteral("CSY,") + type));
     if (full)
       break;
@@ -120,7 +120,7 @@ int fill(Scanner& s, const FillSpec& spec) {
     // hand-helds created with the system.
     QList<int> owners;
     if (p.advanced()) {
-      for (int t = 0; t < spec.sites && !full; ++t) {
+      for (int t = 0; t < counts.sites && !full; ++t) {
         const int site = created(ask(s, QStringLiteral("AST,%1,M82S").arg(sys)));
         if (!full) {
           s.handle(setLine(s, QStringLiteral("SIF"), site,
@@ -133,21 +133,21 @@ int fill(Scanner& s, const FillSpec& spec) {
       owners << s.memory().find(sys)->children.head;
     }
     for (int owner : owners)
-      for (int k = 0; k < spec.frequencies && !full; ++k) {
+      for (int k = 0; k < counts.frequencies && !full; ++k) {
         const int tf = created(ask(s, QStringLiteral("ACC,%1").arg(owner)));
         if (!full)
           s.handle(setLine(s, QStringLiteral("TFQ"), tf,
                            {{QStringLiteral("frq"), freq(8510000 + qint64(i) * 10000 + k * 250)}})
                        .toLatin1());
       }
-    for (int g = 0; g < spec.groups && !full; ++g) {
+    for (int g = 0; g < counts.groups && !full; ++g) {
       const int grp = created(ask(s, QStringLiteral("AGT,%1").arg(sys)));
       if (full)
         break;
       s.handle(setLine(s, QStringLiteral("GIN"), grp,
                        {{QStringLiteral("name"), QStringLiteral("TG Group %1").arg(g + 1)}})
                    .toLatin1());
-      for (int c = 0; c < spec.channels && !full; ++c) {
+      for (int c = 0; c < counts.channels && !full; ++c) {
         const int tg = created(ask(s, QStringLiteral("ACT,%1").arg(grp)));
         if (!full)
           s.handle(setLine(s, QStringLiteral("TIN"), tg,

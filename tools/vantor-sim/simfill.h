@@ -12,7 +12,7 @@ namespace vsim {
 
 class Scanner;
 
-struct FillSpec {
+struct FillCounts {
   int conventional = 2; // conventional systems
   int trunked = 1;      // trunked systems (on models that trunk)
   int groups = 3;       // groups per system
@@ -23,11 +23,11 @@ struct FillSpec {
 
 // Parses "conventional=2,trunked=1,groups=3,channels=20,sites=1,frequencies=4"; any key
 // may be left out. False on a bad key or number.
-bool parseFillSpec(const QString& text, FillSpec* spec);
+bool parseFillCounts(const QString& text, FillCounts* counts);
 
 // Creates the programming through the scanner's own commands, as an upload would, until
-// the spec is met or memory is full. Returns the number of records created.
-int fill(Scanner& scanner, const FillSpec& spec);
+// the counts are reached or memory is full. Returns the number of records created.
+int fill(Scanner& scanner, const FillCounts& counts);
 
 // The demo programming and a scenario of receptions that matches it.
 void loadDemo(Scanner& scanner);

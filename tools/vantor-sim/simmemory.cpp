@@ -28,14 +28,13 @@ Record* Memory::find(int index, Kind kind) {
 int Memory::allocate() {
   if (used() >= capacity_)
     return -1;
-  // Lowest free index from 1: the map is ordered, so the first gap is the answer.
-  int candidate = 1;
-  for (const auto& [index, r] : records_) {
-    if (index != candidate)
-      break;
-    ++candidate;
+  // The lowest free index from 1: a freed one if there is any, else the next fresh one.
+  if (!freed_.empty()) {
+    const int index = *freed_.begin();
+    freed_.erase(freed_.begin());
+    return index;
   }
-  return candidate;
+  return nextFresh_++;
 }
 
 static void append(std::map<int, Record>& records, Chain& chain, Record& r) {
@@ -127,10 +126,13 @@ void Memory::eraseTree(int index) {
   for (int child : below)
     eraseTree(child);
   records_.erase(index);
+  freed_.insert(index);
 }
 
 void Memory::clear() {
   records_.clear();
+  freed_.clear();
+  nextFresh_ = 1;
   systems_ = Chain{};
 }
 

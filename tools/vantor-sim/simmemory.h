@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace vsim {
@@ -76,6 +77,8 @@ private:
 
   int capacity_;
   std::map<int, Record> records_;
+  std::set<int> freed_; // indexes given back below nextFresh_
+  int nextFresh_ = 1;   // every index from here on is free
   Chain systems_;
 };
 

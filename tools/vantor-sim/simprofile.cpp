@@ -20,8 +20,8 @@ QStringList Profile::modulations() const {
 QString Profile::keys() const {
   // Digits, lock-out, scan, yes (E), no (.), hold, scroll, menu, knob push, function and
   // power/light, which the small hand-helds call "!".
-  return small() ? QStringLiteral("0123456789LSE.H<>M^F!VA")
-                 : QStringLiteral("0123456789LSE.H<>M^FPVA");
+  return small() ? QStringLiteral("0123456789LSE.H<>M^F!")
+                 : QStringLiteral("0123456789LSE.H<>M^FP");
 }
 
 bool profileFor(const QString& model, Profile* out) {

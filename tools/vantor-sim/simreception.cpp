@@ -23,8 +23,10 @@ std::optional<Reception> ScenarioSource::at(qint64 nowMs, bool hold) {
   const qint64 t = nowMs % period_;
   for (const Reception& r : entries_)
     if (t >= r.startMs && t < r.startMs + r.durationMs) {
+      // Times of this pass through the list, so a reception's age is right on every loop.
       held_ = r;
-      return r;
+      held_->startMs += nowMs - t;
+      return held_;
     }
   return std::nullopt;
 }

@@ -318,8 +318,9 @@ QByteArray Scanner::handle(const QByteArray& raw) {
   const QString code = args.takeFirst();
   if (!knownCodes().contains(code))
     return QByteArrayLiteral("ERR");
-  // With a menu open the scanner takes keys only.
-  if (menuOpen_ && code != QLatin1String("KEY"))
+  // With a menu open the scanner takes keys only; the display can still be read, which
+  // is how a controller sees the menu.
+  if (menuOpen_ && code != QLatin1String("KEY") && code != QLatin1String("STS"))
     return (code + QStringLiteral(",NG")).toLatin1();
   return dispatch(code, text.contains(QLatin1Char(',')) ? args : QStringList()).toLatin1();
 }
@@ -832,7 +833,7 @@ QString Scanner::sts() {
   if (programming_) {
     lines[1] = QStringLiteral("  Remote Mode");
   } else if (menuOpen_) {
-    lines[0] = QStringLiteral("   Main Menu");
+    lines[0] = QStringLiteral(" -- M E N U --");
     lines[1] = QStringLiteral("Program System");
     lines[2] = QStringLiteral("Program Location");
     lines[3] = QStringLiteral("Srch/CloCall Opt");
@@ -880,9 +881,16 @@ QString Scanner::sts() {
            QLatin1Char(',') + QString::number(r ? r->signal : 0) + QLatin1Char(',') + squelch +
            QLatin1Char(',') + mute + QStringLiteral(",0,00");
   }
+  // Attributes: ' ' normal, '*' reversed, '_' underlined; a line with no marks at all
+  // sends an empty attribute field.
+  QStringList modes(8);
+  if (menuOpen_) {
+    modes[0] = QString(16, QLatin1Char('_'));
+    modes[1] = QString(16, QLatin1Char('*'));
+  }
   QStringList f{QString(profile_.displayLines, QLatin1Char('1'))};
   for (int i = 0; i < profile_.displayLines; ++i)
-    f << pad16(lines[i]) << QString(16, QLatin1Char(' '));
+    f << pad16(lines[i]) << modes[i];
   f << squelch << mute << QStringLiteral("0") << QStringLiteral("0");
   return QStringLiteral("STS,") + f.join(QLatin1Char(','));
 }
