@@ -3,13 +3,18 @@
 #include "app/formats.h"
 #include "app/terminalprompter.h"
 #include "app/vantorcore.h"
+#include "app/waituntil.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
+#include "link/linkoptions.h"
+#include "link/scannerlink.h"
 #include "model/scannermodel.h"
 #include "vantorversion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <chrono>
 
 namespace {
 
@@ -26,6 +31,15 @@ Commands:
       Rewrite a programming file, converting it to command set 1 ("Basic (Handheld)") or
       2 ("Advanced (Base)") when asked. --zip compresses, --aes compresses and encrypts
       with AES-256. --yes answers yes to questions (such as flattening sites).
+
+  probe LINK
+      Connect to the scanner, print its model and firmware, and disconnect.
+
+LINK, for every command that talks to a scanner:
+  --serial DEVICE [--baud N]      a serial port (also a USB serial adaptor); N is one of
+                                  4800, 9600, 19200, 57600, 115200 (the default)
+  --relay HOST:PORT --user NAME   a relay server; its password comes from the environment
+                                  variable VANTOR_RELAY_PASSWORD or a prompt without echo
 
 Passwords of encrypted files come from the environment variable VANTOR_FILE_PASSWORD
 or, on a terminal, from a prompt that does not echo. Never from the command line.
@@ -134,6 +148,42 @@ int convert(QStringList args, TerminalPrompter& prompter) {
   return 0;
 }
 
+// Connects, waits for the answers to MDL and VER, prints them and disconnects.
+int probe(QStringList args, TerminalPrompter& prompter) {
+  VantorCore core(&prompter);
+  TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
+  if (const auto error = applyLinkOptions(args, core, passwords))
+    return fail(*error);
+  if (!args.isEmpty())
+    return fail(QStringLiteral("probe takes only the link options (try --help)"));
+  ScannerLink& link = core.link();
+  QString model;
+  QString firmware;
+  QObject::connect(&link, &ScannerLink::lineReceived, &core, [&](const QByteArray& line) {
+    const QString text = QString::fromLatin1(line).trimmed();
+    if (text.startsWith(QLatin1String("MDL,")))
+      model = text.mid(4);
+    else if (text.startsWith(QLatin1String("VER,")))
+      firmware = text.mid(4);
+  });
+  if (!link.connectScanner())
+    return fail(prompter.lastError().isEmpty()
+                    ? QStringLiteral("the relay server refused the log-in")
+                    : prompter.lastError());
+  // Four re-sends at most before the link gives up by itself.
+  const bool answered = waitUntil(
+      [&] { return (!model.isEmpty() && !firmware.isEmpty()) || !link.isOpen(); },
+      std::chrono::seconds(30));
+  if (link.isOpen())
+    link.comPort();
+  if (!answered || model.isEmpty())
+    return fail(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
+                                               : prompter.lastError());
+  QTextStream out(stdout);
+  out << "model: " << model << '\n' << "firmware: " << firmware << '\n';
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -160,5 +210,7 @@ int main(int argc, char* argv[]) {
     return info(args, prompter);
   if (command == QLatin1String("convert"))
     return convert(args, prompter);
+  if (command == QLatin1String("probe"))
+    return probe(args, prompter);
   return fail(QStringLiteral("unknown command \"") + command + QStringLiteral("\" (try --help)"));
 }

@@ -7,6 +7,7 @@
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
+#include "link/scannerlink.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "prompter.h"
@@ -22,7 +23,7 @@
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
       store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)),
-      browser_(new ProgrammingBrowser(*this, this)) {
+      browser_(new ProgrammingBrowser(*this, this)), link_(new ScannerLink(*this, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
@@ -72,6 +73,11 @@ void VantorCore::setStatusText(int panel, const QString& text) {
 }
 
 void VantorCore::progressMax(int maximum) {
+  if (maximum < 1) {
+    log(QStringLiteral("cannot set ") + QString::number(maximum) +
+        QStringLiteral(" as max size for progress bars."));
+    return;
+  }
   progressMax_ = maximum;
   progressValue_ = 0;
   Q_EMIT progressChanged(progressValue_, progressMax_);
@@ -84,6 +90,8 @@ void VantorCore::progressStep() {
 }
 
 void VantorCore::progressSet(int value) {
+  if (value > progressMax_)
+    return;
   progressValue_ = value;
   Q_EMIT progressChanged(progressValue_, progressMax_);
 }
@@ -228,13 +236,14 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
     nativeFile_->readVtr(lastFile);
 
   if (loaded.firstRun) {
-    // The serial options dialog answers this; until it exists nothing is shown.
+    // The main window answers this with the serial options.
     Q_EMIT firstRunOptionsRequested();
     if (serialPortNames().isEmpty())
       prompter_->error(QStringLiteral(
           "Your system does not appear to have any serial ports. If you use a USB/serial "
           "adaptor, make sure it is connected and then restart Vantor."));
   }
+  link_->applySettings();
   Q_EMIT settingsLoaded();
 }
 

@@ -18,6 +18,7 @@ class DebugLog;
 class NativeFile;
 class ProgrammingBrowser;
 class Prompter;
+class ScannerLink;
 class SecretStore;
 class Settings;
 class SettingsBackend;
@@ -42,6 +43,8 @@ public:
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
+  // The link to the scanner: connect, disconnect, the command queue.
+  ScannerLink& link() { return *link_; }
 
   void log(const QString& message);
 
@@ -130,6 +133,7 @@ private:
   ErrorListModel errors_;
   NativeFile* nativeFile_;
   ProgrammingBrowser* browser_;
+  ScannerLink* link_;
   QHash<int, QString> statusTexts_;
   bool programmingBusy_ = false;
   int progressValue_ = 0;

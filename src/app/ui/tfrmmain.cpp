@@ -6,6 +6,10 @@
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
+#include "link/powerevents.h"
+#include "link/scannerlink.h"
+#include "link/serialtransport.h"
+#include "link/ui/tfrmserial.h"
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
@@ -28,6 +32,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -48,6 +54,7 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   buildMenus();
   buildSettingsMenu();
   buildStatusBar();
+  buildLinkControls();
 
   frmAbout = new TfrmAbout(this);
   frmErrors = new TfrmErrors(&core_->errorList(), this);
@@ -149,6 +156,83 @@ void TfrmMain::buildSettingsMenu() {
 
 void TfrmMain::mnuFileExportClick() { core_->expCnf(); }
 
+// The scanner link's controls. The rest of the connected state (download, upload, remote
+// panel and the like) follows ScannerLink::radioConnected() where those controls are built.
+void TfrmMain::buildLinkControls() {
+  ScannerLink& link = core_->link();
+  frmSerial = new TfrmSerial(core_, this);
+  frmSerial->setDebugSwitches(chkDebugging, chkDebugSerial);
+  connect(frmSerial, &TfrmSerial::connectRequested, this, &TfrmMain::btnBarConnectClick);
+
+  auto* bar = addToolBar(tr("Scanner"));
+  bar->setObjectName(QStringLiteral("tlbScanner"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  btnBarConnect = bar->addAction(tr("Connect"), this, &TfrmMain::btnBarConnectClick);
+  btnBarConnect->setObjectName(QStringLiteral("btnBarConnect"));
+  btnBarDisconnect = bar->addAction(tr("Disconnect"), this, &TfrmMain::btnBarDisconnectClick);
+  btnBarDisconnect->setObjectName(QStringLiteral("btnBarDisconnect"));
+
+  auto* file = qobject_cast<QMenu*>(mnuFileExit->parent());
+  mnuFileConnect = new QAction(tr("&Connect"), this);
+  mnuFileConnect->setObjectName(QStringLiteral("mnuFileConnect"));
+  connect(mnuFileConnect, &QAction::triggered, this, &TfrmMain::btnBarConnectClick);
+  mnuFileDisconnect = new QAction(tr("&Disconnect"), this);
+  mnuFileDisconnect->setObjectName(QStringLiteral("mnuFileDisconnect"));
+  connect(mnuFileDisconnect, &QAction::triggered, this, &TfrmMain::btnBarDisconnectClick);
+  if (file) {
+    file->insertAction(mnuFileExit, mnuFileConnect);
+    file->insertAction(mnuFileExit, mnuFileDisconnect);
+    file->insertSeparator(mnuFileExit);
+  }
+
+  mnuOptionsSerial = new QAction(tr("&Serial Port/Network..."), this);
+  mnuOptionsSerial->setObjectName(QStringLiteral("mnuOptionsSerial"));
+  connect(mnuOptionsSerial, &QAction::triggered, frmSerial, &QDialog::exec);
+  if (auto* options = qobject_cast<QMenu*>(mnuOptionsDefaults->parent()))
+    options->insertAction(mnuOptionsDefaults, mnuOptionsSerial);
+
+  // Every click of the debug switch leaves the link's figures in the log, switched on or not.
+  connect(chkDebugging, &QCheckBox::clicked, this, [this, &link] {
+    for (const QString& line : link.debugInformation())
+      core_->debugLog().write(line);
+  });
+  connect(&link, &ScannerLink::stateChanged, this, &TfrmMain::updateLinkControls);
+  connect(&link, &ScannerLink::captionChanged, this, &QWidget::setWindowTitle);
+  // The first run asks for the serial options once the window is up.
+  connect(core_, &VantorCore::firstRunOptionsRequested, this,
+          [this] { QTimer::singleShot(0, frmSerial, &QDialog::open); });
+
+  powerEvents_ = PowerEvents::forSystem();
+  connect(powerEvents_.get(), &PowerEvents::suspending, &link,
+          [&link] { link.apmEvent(ScannerLink::PowerEvent::Suspend); });
+  connect(powerEvents_.get(), &PowerEvents::resumed, &link,
+          [&link] { link.apmEvent(ScannerLink::PowerEvent::Resume); });
+  updateLinkControls();
+}
+
+void TfrmMain::updateLinkControls() {
+  // Disconnect is offered as soon as the link is open, so a scanner that never answers
+  // can still be let go.
+  const bool open = core_->link().isOpen();
+  for (QAction* a : {btnBarConnect, mnuFileConnect, mnuOptionsSerial})
+    a->setEnabled(!open);
+  for (QAction* a : {btnBarDisconnect, mnuFileDisconnect})
+    a->setEnabled(open);
+}
+
+void TfrmMain::btnBarConnectClick() {
+  const int page = pgcMain->currentIndex();
+  if (core_->isProgrammingBusy())
+    core_->log(QStringLiteral("probably already loading programming. skipping purge."));
+  else
+    core_->store().purgePrg();
+  if (!core_->link().serialPort().isOpen())
+    core_->link().connectScanner();
+  pgcMain->setCurrentIndex(page);
+}
+
+void TfrmMain::btnBarDisconnectClick() { core_->link().comPort(); }
+
 void TfrmMain::loadSettings(bool fileOnCommandLine) {
   core_->loadSettings(fileOnCommandLine);
   const Settings& s = core_->settings();
@@ -166,6 +250,9 @@ void TfrmMain::loadSettings(bool fileOnCommandLine) {
   const int tab = s.integer(QStringLiteral("TabIndex"));
   if (tab >= 0 && tab < pgcMain->count())
     pgcMain->setCurrentIndex(tab);
+  // Connect at start when the user wants it, once the window is up.
+  if (s.flag(QStringLiteral("AutoSerialConnect")) && !core_->link().serialPort().isOpen())
+    QTimer::singleShot(0, this, &TfrmMain::btnBarConnectClick);
 }
 
 bool TfrmMain::storeSettings() {

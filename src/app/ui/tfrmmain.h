@@ -25,6 +25,8 @@ class TfrmAbout;
 class TfrmColours;
 class TfrmDefaults;
 class TfrmErrors;
+class TfrmSerial;
+class PowerEvents;
 class VantorCore;
 
 class TfrmMain : public QMainWindow {
@@ -67,7 +69,17 @@ public:
   TfrmDefaults* frmDefaults = nullptr;
   TfrmColours* frmColours = nullptr;
 
+  // The scanner link: connect and disconnect, the serial options.
+  QAction* btnBarConnect = nullptr;
+  QAction* btnBarDisconnect = nullptr;
+  QAction* mnuFileConnect = nullptr;
+  QAction* mnuFileDisconnect = nullptr;
+  QAction* mnuOptionsSerial = nullptr;
+  TfrmSerial* frmSerial = nullptr;
+
 public Q_SLOTS:
+  void btnBarConnectClick();
+  void btnBarDisconnectClick();
   void mnuProgrammingOpenClick();
   void mnuProgrammingSaveClick();
   void mnuProgrammingClearClick();
@@ -91,7 +103,10 @@ private:
   void buildSettingsMenu();
   void hidePropertyPanels();
   void setProgrammingEnabled(bool enabled);
+  void buildLinkControls();
+  void updateLinkControls();
 
   DialogPrompter dialogs_;
   VantorCore* core_;
+  std::unique_ptr<PowerEvents> powerEvents_;
 };

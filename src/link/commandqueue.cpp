@@ -1,0 +1,126 @@
+#include "commandqueue.h"
+
+#include "app/debuglog.h"
+#include "transport.h"
+
+namespace {
+
+// A line as the log shows it: bytes that would break the log's lines become <hex>.
+QString shown(const QString& line) {
+  QString out;
+  for (QChar c : line) {
+    if (c.unicode() < 32)
+      out += QLatin1Char('<') + QString::number(c.unicode(), 16) + QLatin1Char('>');
+    else
+      out += c;
+  }
+  return out;
+}
+
+} // namespace
+
+CommandQueue::CommandQueue(Transport* transport, LinkCounters* counters, DebugLog* log,
+                           QObject* parent)
+    : QObject(parent), transport_(transport), counters_(counters), log_(log) {
+  // The fastest poll rates are a millisecond or two: a coarse timer would stretch them.
+  tmrProcessQueue.setTimerType(Qt::PreciseTimer);
+  tmrProcessQueue.setInterval(2);
+  tmrSerialTimeout.setInterval(2000);
+  connect(&tmrProcessQueue, &QTimer::timeout, this, &CommandQueue::tmrProcessQueueTimer);
+  connect(&tmrSerialTimeout, &QTimer::timeout, this, &CommandQueue::serialTimeout);
+  connect(transport, &Transport::lineReceived, this, &CommandQueue::handleLine);
+}
+
+bool CommandQueue::queueCommand(const QString& line) {
+  if (!transport_ || !transport_->isOpen())
+    return false;
+  if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) ||
+      line.contains(QChar(0))) {
+    log_->log(QStringLiteral("queueCommand(): Refused a command holding CR, LF or NUL: ") +
+              shown(line));
+    return false;
+  }
+  lastCommand_ = line;
+  commandQueue_.append(line);
+  if (macroCapture_ && line.startsWith(QLatin1String("KEY")))
+    macroCapture_->append(line);
+  return true;
+}
+
+void CommandQueue::tmrProcessQueueTimer() {
+  if (awaitingReply_ || commandQueue_.isEmpty())
+    return;
+  awaitingReply_ = true;
+  inFlight_ = commandQueue_.takeFirst();
+  // Polling would drown everything else in the trace.
+  if (log_->tracesSerial() && !inFlight_.contains(QLatin1String("STS")) &&
+      !inFlight_.contains(QLatin1String("GLG")) && !inFlight_.contains(QLatin1String("GID")))
+    log_->log(QStringLiteral("S>> ") + inFlight_);
+  ++counters_->messagesOut;
+  if (!transport_ || !transport_->writeLine(inFlight_.toLatin1())) {
+    tmrProcessQueue.stop();
+    Q_EMIT writeFailed();
+    return;
+  }
+  if (!holdOffTimeout_)
+    tmrSerialTimeout.start();
+}
+
+void CommandQueue::serialTimeout() {
+  if (holdOffTimeout_) {
+    log_->log(QStringLiteral("serialTimeout(): Scanner not responded yet, but not expecting "
+                             "timeout so holding off restart."));
+    return;
+  }
+  tmrSerialTimeout.stop();
+  if (retryCount_ >= kRetries) {
+    Q_EMIT gaveUp();
+    return;
+  }
+  // The line that went unanswered goes out again ahead of the ones still waiting, so no
+  // command is lost to a slow or garbled reply.
+  const QString again = inFlight_.isEmpty() ? lastCommand_ : inFlight_;
+  log_->log(QStringLiteral("serialTimeout(): Resending last command [attempt ") +
+            QString::number(retryCount_) + QStringLiteral(" of ") + QString::number(kRetries - 1) +
+            QStringLiteral(" (") + again + QLatin1Char(')'));
+  awaitingReply_ = false;
+  inFlight_.clear();
+  if (transport_)
+    transport_->purge();
+  if (!again.isEmpty())
+    commandQueue_.prepend(again);
+  tmrProcessQueue.start();
+  ++retryCount_;
+  ++counters_->timeoutCount;
+}
+
+void CommandQueue::handleLine(const QByteArray& line) {
+  ++counters_->messagesIn;
+  QPointer<CommandQueue> alive(this);
+  Q_EMIT lineReceived(line);
+  if (!alive)
+    return;
+  if (line.trimmed() != "VTR,NOPERM")
+    replyHandled();
+}
+
+void CommandQueue::detach() {
+  tmrProcessQueue.stop();
+  tmrSerialTimeout.stop();
+  if (transport_)
+    disconnect(transport_, nullptr, this, nullptr);
+  transport_ = nullptr;
+}
+
+void CommandQueue::replyHandled() {
+  tmrSerialTimeout.stop();
+  awaitingReply_ = false;
+  inFlight_.clear();
+  retryCount_ = 0;
+}
+
+void CommandQueue::discardReply(const QByteArray& line) {
+  log_->log(QStringLiteral("rxFlag(): **B '") + QString::fromLatin1(line) + QLatin1Char('\''));
+  replyHandled();
+  ++counters_->discardCount;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The one way commands reach the scanner. The pump (tmrProcessQueue) writes one line per
+// tick and only when the previous line has been answered; the reply timer
+// (tmrSerialTimeout) re-sends an unanswered line four times and then gives up. Replies are
+// not matched to commands: whatever line arrives next is the answer. Every received line
+// is handed on through lineReceived(), where the reply dispatcher takes it.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+class DebugLog;
+class Transport;
+
+// Traffic counted over the whole run, whatever connects and disconnects in between.
+struct LinkCounters {
+  int messagesIn = 0;   // lines received
+  int messagesOut = 0;  // lines written (or attempted) by the pump
+  int timeoutCount = 0; // re-sends caused by time-outs
+  int discardCount = 0; // received lines whose handling failed
+};
+
+class CommandQueue : public QObject {
+  Q_OBJECT
+public:
+  // The number of re-sends before the link is given up.
+  static constexpr int kRetries = 4;
+
+  CommandQueue(Transport* transport, LinkCounters* counters, DebugLog* log,
+               QObject* parent = nullptr);
+
+  // Queues one command line (without terminator). False, and nothing queued, when the
+  // link is closed or the line holds CR, LF or NUL, which would end the line early and
+  // send the rest as another command.
+  bool queueCommand(const QString& line);
+  // Puts a line before everything waiting (escaping a menu must happen first).
+  void insertAtHead(const QString& line) { commandQueue_.prepend(line); }
+  void clear() { commandQueue_.clear(); }
+  int count() const { return int(commandQueue_.size()); }
+  const QStringList& commands() const { return commandQueue_; }
+  // Nothing waiting and nothing unanswered: the scanner has answered everything.
+  bool isIdle() const { return commandQueue_.isEmpty() && !awaitingReply_; }
+
+  bool awaitingReply() const { return awaitingReply_; }
+  void setAwaitingReply(bool awaiting) { awaitingReply_ = awaiting; }
+  QString lastCommand() const { return lastCommand_; }
+  int retryCount() const { return retryCount_; }
+  // While set no reply timer is armed and a running one only logs: an upload sets it
+  // while the scanner may rightly take its time.
+  bool holdOffTimeout() const { return holdOffTimeout_; }
+  void setHoldOffTimeout(bool hold) { holdOffTimeout_ = hold; }
+
+  // Lines starting "KEY" are copied here too while the macro editor records.
+  void setMacroCapture(QStringList* capture) { macroCapture_ = capture; }
+
+  // The pump and its pace (the poll rate, in milliseconds).
+  void startPump() { tmrProcessQueue.start(); }
+  void stopPump() { tmrProcessQueue.stop(); }
+  bool isPumping() const { return tmrProcessQueue.isActive(); }
+  void setPollRate(int ms) { tmrProcessQueue.setInterval(ms); }
+  void setReplyTimeout(int ms) { tmrSerialTimeout.setInterval(ms); }
+  int replyTimeout() const { return tmrSerialTimeout.interval(); }
+  void stopReplyTimer() { tmrSerialTimeout.stop(); }
+  bool isReplyTimerActive() const { return tmrSerialTimeout.isActive(); }
+
+  // Lets go of the transport and stops both timers: the link has closed.
+  void detach();
+
+  // The reply to the line written has been handled: the next line may go.
+  void replyHandled();
+  // A received line could not be handled: it still ends the wait, and is counted.
+  void discardReply(const QByteArray& line);
+
+  // One pump tick and one reply time-out; the timers call them.
+  void tmrProcessQueueTimer();
+  void serialTimeout();
+
+  // A received line: hands it on, then ends the wait for a reply. The relay's refusal of a
+  // single command ("VTR,NOPERM") is handed on but ends no wait: the scanner never saw
+  // the command, so the time-out re-sends it.
+  void handleLine(const QByteArray& line);
+
+Q_SIGNALS:
+  void lineReceived(const QByteArray& line);
+  // The fifth time-out: the scanner does not answer.
+  void gaveUp();
+  // A line could not be written.
+  void writeFailed();
+
+private:
+  QTimer tmrProcessQueue;
+  QTimer tmrSerialTimeout;
+  QPointer<Transport> transport_;
+  LinkCounters* counters_;
+  DebugLog* log_;
+  QStringList commandQueue_;
+  QString inFlight_; // the line written and not answered yet
+  QString lastCommand_;
+  QStringList* macroCapture_ = nullptr;
+  bool awaitingReply_ = false;
+  bool holdOffTimeout_ = false;
+  int retryCount_ = 0;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+// A core and an in-process virtual scanner for the link tests: the scanner answers on a
+// pseudo-terminal (as a serial port) or behind a loopback relay server.
+
+#include "app/debuglog.h"
+#include "app/scriptedprompter.h"
+#include "app/vantorcore.h"
+#include "app/waituntil.h"
+#include "files/settings.h"
+#include "link/scannerlink.h"
+#include "simprofile.h"
+#include "simpty.h"
+#include "simrelay.h"
+#include "simscanner.h"
+
+#include <QHostAddress>
+#include <memory>
+
+namespace linktest {
+
+inline vsim::Profile profile(const QString& model = "BCD996T") {
+  vsim::Profile p;
+  if (!vsim::profileFor(model, &p))
+    qFatal("unknown model");
+  return p;
+}
+
+// The scanner on a pseudo-terminal.
+struct PtyScanner {
+  explicit PtyScanner(const vsim::Faults& faults = {}, const QString& model = "BCD996T")
+      : scanner(profile(model)), session(&scanner, vsim::Framing::Serial, faults) {
+    QString error;
+    if (!pty.open(&error))
+      qFatal("%s", qPrintable(error));
+    pty.attach(&session);
+  }
+  QString device() const { return pty.devicePath(); }
+  vsim::Scanner scanner;
+  vsim::LinkSession session;
+  vsim::PtyPort pty;
+};
+
+// The scanner behind a relay server on a free loopback port.
+struct RelayScanner {
+  explicit RelayScanner(vsim::RelayOptions options, const QString& model = "BCD996T")
+      : scanner(profile(model)), server(&scanner, options) {
+    QString error;
+    if (!server.listen(QHostAddress::LocalHost, 0, &error))
+      qFatal("%s", qPrintable(error));
+  }
+  vsim::Scanner scanner;
+  vsim::RelayServer server;
+};
+
+// A core with scripted answers, its debug log on.
+struct Core {
+  Core() {
+    core.debugLog().setEnabled(true);
+    core.link().setReplyTimeout(2000);
+    core.link().setLoginTimeLimit(2000);
+    QObject::connect(&core.link(), &ScannerLink::lineReceived,
+                     [this](const QByteArray& line) { lines << line; });
+  }
+  void useSerial(const QString& device, int baud = 115200) {
+    core.settings().setValue("ConnectMethod", 0);
+    core.settings().setValue("SerialPort", device);
+    core.settings().setValue("SerialBaud", QString::number(baud));
+    core.link().applySettings();
+  }
+  void useRelay(quint16 port, const QString& user, const QString& password) {
+    core.settings().setValue("ConnectMethod", 1);
+    core.settings().setValue("ServerIP", "127.0.0.1");
+    core.settings().setValue("ServerPort", QString::number(port));
+    core.settings().setValue("ServerUser", user);
+    core.settings().setSecret("ServerPass", password);
+    core.link().applySettings();
+  }
+  // The log's messages without their times.
+  QStringList logged() {
+    QStringList out;
+    for (const QString& line : core.debugLog().lines())
+      out << line.section(" - ", 1);
+    return out;
+  }
+  // Waits until n lines have arrived since the last clear; generous, as the machine may be busy.
+  bool waitForLines(int n) {
+    return waitUntil([&] { return lines.size() >= n; }, std::chrono::seconds(20));
+  }
+  bool waitIdle() {
+    return waitUntil([&] { return core.link().queue() && core.link().queue()->isIdle(); },
+                     std::chrono::seconds(20));
+  }
+
+  ScriptedPrompter prompter;
+  VantorCore core{&prompter};
+  QList<QByteArray> lines;
+};
+
+} // namespace linktest
