@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
-
 #include <cstdio>
 
 namespace {
@@ -67,28 +66,36 @@ void build(ProgrammingStore& store, bool naive) {
   };
   for (int s = 0; s < kSystems; ++s) {
     const bool trunked = s % 2 == 1;
-    TVTSystem sys{.Index = next(), .Type = trunked ? QStringLiteral("MOT2") : QStringLiteral("CNV"),
+    TVTSystem sys{.Index = next(),
+                  .Type = trunked ? QStringLiteral("MOT2") : QStringLiteral("CNV"),
                   .Name = QStringLiteral("System %1").arg(s)};
     const qint32 sysIndex = sys.Index;
     store.systems.append(std::move(sys));
     if (trunked) {
       store.trunks.append({.Index = sysIndex});
-      store.sites.append({.Index = next(), .Type = QStringLiteral("M82S"),
-                          .Name = QStringLiteral("Site"), .SystemIndex = sysIndex});
+      store.sites.append({.Index = next(),
+                          .Type = QStringLiteral("M82S"),
+                          .Name = QStringLiteral("Site"),
+                          .SystemIndex = sysIndex});
     }
     for (int g = 0; g < kGroupsPerSystem; ++g) {
       const qint32 grpIndex = next();
-      store.groups.append({.Index = grpIndex, .SystemIndex = sysIndex,
+      store.groups.append({.Index = grpIndex,
+                           .SystemIndex = sysIndex,
                            .Type = trunked ? QStringLiteral("T") : QStringLiteral("C"),
                            .Name = QStringLiteral("Group %1").arg(g)});
       for (int l = 0; l < kLeavesPerGroup; ++l) {
         if (trunked)
-          store.talkgroups.append({.Index = next(), .Name = QStringLiteral("TG"),
-                                   .TGID = QString::number(l), .SystemIndex = sysIndex,
+          store.talkgroups.append({.Index = next(),
+                                   .Name = QStringLiteral("TG"),
+                                   .TGID = QString::number(l),
+                                   .SystemIndex = sysIndex,
                                    .GroupIndex = grpIndex});
         else
-          store.channels.append({.Index = next(), .GroupIndex = grpIndex,
-                                 .SystemIndex = sysIndex, .Name = QStringLiteral("Ch"),
+          store.channels.append({.Index = next(),
+                                 .GroupIndex = grpIndex,
+                                 .SystemIndex = sysIndex,
+                                 .Name = QStringLiteral("Ch"),
                                  .Frequency = QStringLiteral("01552350")});
       }
     }
@@ -110,8 +117,8 @@ qint64 query(const ProgrammingStore& store, bool naive) {
   for (const TVTGroup& g : store.groups) {
     sum += naive ? Naive::find(store.systems, g.SystemIndex) : store.findSystem(g.SystemIndex);
     sum += naive ? Naive::countInGroup(store.channels, g.Index) : store.channelsOfGroup(g.Index);
-    sum += naive ? Naive::countInGroup(store.talkgroups, g.Index)
-                 : store.talkgroupsOfGroup(g.Index);
+    sum +=
+        naive ? Naive::countInGroup(store.talkgroups, g.Index) : store.talkgroupsOfGroup(g.Index);
   }
   for (const TVTSystem& s : store.systems) {
     sum += naive ? Naive::countInSystem(store.groups, s.Index) : store.groupsOfSystem(s.Index);
@@ -121,7 +128,9 @@ qint64 query(const ProgrammingStore& store, bool naive) {
   return sum;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t) {
+  return double(t.nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 

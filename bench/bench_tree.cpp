@@ -11,7 +11,6 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTreeView>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -25,12 +24,18 @@ int main(int argc, char* argv[]) {
   ProgrammingStore& s = core.store();
   // One group of 1,000 channels.
   const qint32 big = s.nextIndex();
-  s.groups.append({.Index = big, .SystemIndex = s.systems[0].Index, .Type = QStringLiteral("C"),
+  s.groups.append({.Index = big,
+                   .SystemIndex = s.systems[0].Index,
+                   .Type = QStringLiteral("C"),
                    .Name = QStringLiteral("Big")});
   for (int i = 0; i < 1000; ++i)
-    s.channels.append({.Index = s.nextIndex(), .GroupIndex = big, .SystemIndex = s.systems[0].Index,
-                       .Name = QStringLiteral("Ch %1").arg(i), .Frequency = QStringLiteral("01552350"),
-                       .Modulation = QStringLiteral("NFM"), .CTCSSDCS = 70});
+    s.channels.append({.Index = s.nextIndex(),
+                       .GroupIndex = big,
+                       .SystemIndex = s.systems[0].Index,
+                       .Name = QStringLiteral("Ch %1").arg(i),
+                       .Frequency = QStringLiteral("01552350"),
+                       .Modulation = QStringLiteral("NFM"),
+                       .CTCSSDCS = 70});
 
   ProgrammingBrowser& browser = core.browser();
   QTreeView tree;
@@ -65,6 +70,7 @@ int main(int argc, char* argv[]) {
               s.groups.size(), s.channels.size(), s.talkgroups.size());
   std::printf("tree rebuilt, expanded and laid out: %7.1f ms (%d nodes)\n", treeBest,
               int(browser.tree().allNodes().size()));
-  std::printf("grid of %d channels shown:          %7.1f ms\n", browser.grid().rowCount(), gridBest);
+  std::printf("grid of %d channels shown:          %7.1f ms\n", browser.grid().rowCount(),
+              gridBest);
   return 0;
 }

@@ -26,7 +26,9 @@ const QString kWrongPassword = QStringLiteral("Incorrect password! The file cann
 const QString kOverwrite = QStringLiteral("File already exists. Overwrite?");
 constexpr int kLargestCount = 10'000'000;
 
-QByteArray sectionName(const char* type, int n) { return type + QByteArray::number(n); }
+QByteArray sectionName(const char* type, int n) {
+  return type + QByteArray::number(n);
+}
 
 // The record types in the order of the header's count keys.
 struct CountKey {
@@ -79,7 +81,9 @@ int writeRecords(VtrDocument& doc, VantorCore& core, Breather& breathe, const Ta
 // Moves a reference to its parent's new index. A reference that names no record of the
 // file becomes "none": kept as it was, it could name an unrelated record of the store, or
 // one handed out later, and silently join it.
-qint32 moved(const QHash<qint32, qint32>& map, qint32 value) { return map.value(value, -1); }
+qint32 moved(const QHash<qint32, qint32>& map, qint32 value) {
+  return map.value(value, -1);
+}
 qint32 moved(const QHash<qint32, qint32>& first, const QHash<qint32, qint32>& second,
              qint32 value) {
   const auto it = first.constFind(value);
@@ -123,9 +127,9 @@ VtrDocument NativeFile::buildDocument(int commandSet, const QDateTime& when) {
   const ProgrammingStore& s = core_.store();
   VtrDocument doc;
   using namespace vtrvalues;
-  const int counts[] = {s.systems.size(),          s.groups.size(),     s.channels.size(),
-                        s.trunks.size(),           s.sites.size(),      s.trunkFrequencies.size(),
-                        s.talkgroups.size(),       s.bandplans.size(),  s.locations.size()};
+  const int counts[] = {s.systems.size(),    s.groups.size(),    s.channels.size(),
+                        s.trunks.size(),     s.sites.size(),     s.trunkFrequencies.size(),
+                        s.talkgroups.size(), s.bandplans.size(), s.locations.size()};
   doc.set(kHeader, "Important", kImportant);
   for (size_t i = 0; i < std::size(kCounts); ++i)
     doc.set(kHeader, kCounts[i].key, integer(counts[i] - 1));
@@ -170,11 +174,12 @@ bool NativeFile::writeVtr(const QString& path, int commandSet) {
     QCoreApplication::processEvents();
     QString password;
     if (fileType_ == ZippedAes)
-      password = core_.prompter()
-                     .input(QStringLiteral("Encrypt File..."),
-                            QStringLiteral("Enter password to encrypt file using AES-256 encryption"),
-                            QString(), true)
-                     .value_or(QString());
+      password =
+          core_.prompter()
+              .input(QStringLiteral("Encrypt File..."),
+                     QStringLiteral("Enter password to encrypt file using AES-256 encryption"),
+                     QString(), true)
+              .value_or(QString());
     const auto archive = zipcontainer::build(QFileInfo(path).fileName(), bytes, password);
     if (!archive) {
       core_.log(QStringLiteral("writeVtr(): Unable to compress ") + path);
@@ -214,8 +219,8 @@ VtrDocument NativeFile::buildSystemDocument(int systemPosition, const QDateTime&
   const int tfreqs = write(s.trunkFrequencies, "tfreq", vtrfields::trunkFrequency(),
                            "trunk frequencies", 10, bySystem);
   const int tgids = write(s.talkgroups, "tgid", vtrfields::talkgroup(), "TGIDs", 10, bySystem);
-  const int bandplans = write(s.bandplans, "bandplan", vtrfields::bandplan(), "bandplans", 10,
-                              byIndex, "CommandSet");
+  const int bandplans =
+      write(s.bandplans, "bandplan", vtrfields::bandplan(), "bandplans", 10, byIndex, "CommandSet");
 
   doc.set(kHeader, "Important", kImportant);
   doc.set(kHeader, "SystemCount", integer(0));
@@ -287,7 +292,7 @@ std::optional<VtrDocument> NativeFile::documentFromBytes(const QByteArray& bytes
     }
     if (member.status == zipcontainer::ReadStatus::WrongPassword ||
         member.status == zipcontainer::ReadStatus::Cancelled)
-      return std::nullopt;  // the user knows already
+      return std::nullopt; // the user knows already
   }
 
   // A programming file has a header whose counts name sections that are all there.
@@ -297,7 +302,7 @@ std::optional<VtrDocument> NativeFile::documentFromBytes(const QByteArray& bytes
       break;
     const qint32 count = vtrvalues::integerAt(doc, kHeader, c.key, -1);
     if (qstrcmp(c.section, "location") == 0)
-      continue;  // locations are not read back
+      continue; // locations are not read back
     if (count < -1 || count >= kLargestCount || count >= doc.sectionCount()) {
       sound = false;
       break;
@@ -342,8 +347,8 @@ struct SectionRange {
 };
 
 // Section numbers of one type by the value of an integer key.
-QHash<qint32, QList<int>> sectionsBy(const VtrDocument& doc, const SectionRange& r,
-                                     const char* key, qint32 fallback) {
+QHash<qint32, QList<int>> sectionsBy(const VtrDocument& doc, const SectionRange& r, const char* key,
+                                     qint32 fallback) {
   QHash<qint32, QList<int>> out;
   for (int n = 0; n <= r.count; ++n)
     out[vtrvalues::integerAt(doc, r.name(n), key, fallback)].append(n);
@@ -352,11 +357,16 @@ QHash<qint32, QList<int>> sectionsBy(const VtrDocument& doc, const SectionRange&
 
 QString mapToAdvancedType(const QString& type) {
   static const QHash<QString, QString> map = {
-      {QStringLiteral("M82S"), QStringLiteral("MOT2")}, {QStringLiteral("M82P"), QStringLiteral("MOT2")},
-      {QStringLiteral("M92"), QStringLiteral("MOT2")},  {QStringLiteral("MV2"), QStringLiteral("MOT2")},
-      {QStringLiteral("MU2"), QStringLiteral("MOT2")},  {QStringLiteral("MP25"), QStringLiteral("MOT2")},
-      {QStringLiteral("M81S"), QStringLiteral("MOT1")}, {QStringLiteral("M81P"), QStringLiteral("MOT1")},
-      {QStringLiteral("EDN"), QStringLiteral("EDC")},   {QStringLiteral("EDW"), QStringLiteral("EDC")},
+      {QStringLiteral("M82S"), QStringLiteral("MOT2")},
+      {QStringLiteral("M82P"), QStringLiteral("MOT2")},
+      {QStringLiteral("M92"), QStringLiteral("MOT2")},
+      {QStringLiteral("MV2"), QStringLiteral("MOT2")},
+      {QStringLiteral("MU2"), QStringLiteral("MOT2")},
+      {QStringLiteral("MP25"), QStringLiteral("MOT2")},
+      {QStringLiteral("M81S"), QStringLiteral("MOT1")},
+      {QStringLiteral("M81P"), QStringLiteral("MOT1")},
+      {QStringLiteral("EDN"), QStringLiteral("EDC")},
+      {QStringLiteral("EDW"), QStringLiteral("EDC")},
   };
   return map.value(type, type);
 }
@@ -412,7 +422,8 @@ bool NativeFile::readDocument(VtrDocument doc) {
   if (fileSet == currentSet) {
     log.log(QStringLiteral("readVtr(): No conversion required."));
   } else if (currentSet == BasicHandheld) {
-    log.log(QStringLiteral("readVtr(): This is an advanced file reading in to a standard scanner."));
+    log.log(
+        QStringLiteral("readVtr(): This is an advanced file reading in to a standard scanner."));
     if (sites.count >= 0) {
       if (!core.prompter().confirm(QStringLiteral(
               "This programming file was created for a base station scanner (such as the BCT15 "
@@ -483,8 +494,10 @@ bool NativeFile::readDocument(VtrDocument doc) {
   // Every reference in the file moves with its parent: old index -> new index, first
   // parent wins (a later parent with the same old index finds nothing left to move).
   QHash<qint32, qint32> systemMoves, groupMoves, siteMoves;
-  QHash<int, qint32> siteBandplanMoves;  // bandplan section -> new owner
-  const auto bandplanSet = [&](int n) { return integerAt(doc, bandplans.name(n), "CommandSet", 1); };
+  QHash<int, qint32> siteBandplanMoves; // bandplan section -> new owner
+  const auto bandplanSet = [&](int n) {
+    return integerAt(doc, bandplans.name(n), "CommandSet", 1);
+  };
   Breather breathe;
   const auto status = [&](const QString& text, bool alsoLog = false) {
     core.setStatusText(VantorCore::MessagePanel, text);
@@ -570,7 +583,7 @@ bool NativeFile::readDocument(VtrDocument doc) {
   }
 
   // Step 11: sites, and the bandplans they own.
-  QHash<qint32, QList<int>> siteBandplans;  // old owner -> bandplan sections not yet moved
+  QHash<qint32, QList<int>> siteBandplans; // old owner -> bandplan sections not yet moved
   for (int b = 0; b <= bandplans.count; ++b)
     if (bandplanSet(b) == 2)
       siteBandplans[integerAt(doc, bandplans.name(b), "Index", -1)].append(b);
@@ -687,9 +700,9 @@ bool NativeFile::openProgramming() {
 
 bool NativeFile::saveProgramming() {
   QString filter = fileFilters().value(fileType_ - 1);
-  const auto path = core_.prompter().chooseFile(
-      Prompter::FileDialog::Save, QStringLiteral("Save programming"),
-      fileFilters().join(QStringLiteral(";;")), reloadName_, &filter);
+  const auto path =
+      core_.prompter().chooseFile(Prompter::FileDialog::Save, QStringLiteral("Save programming"),
+                                  fileFilters().join(QStringLiteral(";;")), reloadName_, &filter);
   if (!path)
     return false;
   setFileType(int(fileFilters().indexOf(filter)) + 1);

@@ -1,6 +1,5 @@
 #include "vtrdocument.h"
 
-
 namespace {
 
 bool sameKey(QByteArrayView a, QByteArrayView b) {
@@ -123,7 +122,7 @@ int VtrDocument::addSection(QByteArrayView name) {
   sections_.push_back({inRaw ? name : keep(name), {}});
   const int at = int(sections_.size()) - 1;
   if (slots_.size() < sections_.size() * 2)
-    grow();  // places the new section too
+    grow(); // places the new section too
   else
     slots_[size_t(findSlot(sections_.back().name, fold(sections_.back().name)))] = at;
   return at;
@@ -137,8 +136,7 @@ std::optional<QByteArrayView> VtrDocument::value(const Section& section, QByteAr
   return std::nullopt;
 }
 
-std::optional<QByteArrayView> VtrDocument::value(QByteArrayView section,
-                                                 QByteArrayView key) const {
+std::optional<QByteArrayView> VtrDocument::value(QByteArrayView section, QByteArrayView key) const {
   const int at = find(section);
   if (at < 0)
     return std::nullopt;

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-
 #include <deque>
 #include <optional>
 #include <vector>
@@ -19,7 +18,7 @@ public:
   struct Entry {
     QByteArrayView key;
     QByteArrayView value;
-    quint32 fold;  // hash of the key without regard to case
+    quint32 fold; // hash of the key without regard to case
   };
   struct Section {
     QByteArrayView name;
@@ -63,8 +62,8 @@ public:
 private:
   QByteArrayView keep(QByteArrayView bytes);
 
-  QByteArray raw_;                 // the parsed file, which entries point into
-  std::deque<QByteArray> owned_;   // chunks holding names and values added later
+  QByteArray raw_;               // the parsed file, which entries point into
+  std::deque<QByteArray> owned_; // chunks holding names and values added later
   std::vector<Section> sections_;
   // Open-addressed table of section positions by folded name hash; -1 marks a free slot.
   std::vector<int> slots_;

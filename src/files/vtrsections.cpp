@@ -56,7 +56,9 @@ std::optional<qint32> parseInteger(QByteArrayView raw) {
 
 } // namespace
 
-qint32 toInteger(QByteArrayView raw, qint32 fallback) { return parseInteger(raw).value_or(fallback); }
+qint32 toInteger(QByteArrayView raw, qint32 fallback) {
+  return parseInteger(raw).value_or(fallback);
+}
 
 bool toFlag(QByteArrayView raw, bool fallback) {
   const auto v = parseInteger(raw);

@@ -3,7 +3,6 @@
 #include "app/debuglog.h"
 
 #include <QLocale>
-
 #include <array>
 
 namespace {
@@ -58,7 +57,9 @@ constexpr int kDcsCodes[] = {
 static_assert(std::size(kCtcssTones) == kLastCtcss - kFirstCtcss + 1);
 static_assert(std::size(kDcsCodes) == kLastDcs - kFirstDcs + 1);
 
-bool isDcsCode(int code) { return code >= kFirstDcs; }
+bool isDcsCode(int code) {
+  return code >= kFirstDcs;
+}
 
 // A tone value as "#.0": one decimal, no leading zero (67.0 Hz, .0 Hz).
 QString ctcssText(double value) {
@@ -100,7 +101,9 @@ int toIntOr(const QString& text, int fallback) {
   return ok ? v : fallback;
 }
 
-QString fourDigits(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+QString fourDigits(int n) {
+  return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
 
 const QString kOutOfRange = QStringLiteral("00250000");
 
@@ -164,7 +167,9 @@ int siteTypePosition(int commandSet, const QString& systemType, const QString& c
   return pos < 0 ? 0 : pos;
 }
 
-double toneValue(int code) { return code >= 0 && code < 256 ? tones().value[code] : 0.0; }
+double toneValue(int code) {
+  return code >= 0 && code < 256 ? tones().value[code] : 0.0;
+}
 
 QString toneName(int code) {
   if (code > 255)
@@ -190,8 +195,8 @@ QStringList modulationCodes(bool smallHandheld) {
 }
 
 QStringList quickModulationCodes() {
-  return {QStringLiteral("AUTO"), QStringLiteral("AM"), QStringLiteral("NFM"),
-          QStringLiteral("FM"), QStringLiteral("FMB")};
+  return {QStringLiteral("AUTO"), QStringLiteral("AM"), QStringLiteral("NFM"), QStringLiteral("FM"),
+          QStringLiteral("FMB")};
 }
 
 QString displayToScannerFreq(const QString& text, const QString& modelName) {
@@ -200,7 +205,9 @@ QString displayToScannerFreq(const QString& text, const QString& modelName) {
   return toScannerForm(text, modelName == QLatin1String("BR330T") ? 0 : 25);
 }
 
-QString displayToScannerFreqUnchecked(const QString& text) { return toScannerForm(text, 0); }
+QString displayToScannerFreqUnchecked(const QString& text) {
+  return toScannerForm(text, 0);
+}
 
 QString scannerToDisplayFreq(const QString& text) {
   if (text.contains(QLatin1Char('.')))
@@ -213,8 +220,7 @@ QString scannerToDisplayFreq(const QString& text) {
 QString frequencyUnit(const QString& text) {
   const bool looksLikeFrequency =
       text.contains(QLatin1Char('.')) || text.size() == 8 || text.size() == 9;
-  return looksLikeFrequency && !text.contains(QLatin1Char('-')) ? QStringLiteral("MHz")
-                                                                : QString();
+  return looksLikeFrequency && !text.contains(QLatin1Char('-')) ? QStringLiteral("MHz") : QString();
 }
 
 bool isNumber(const QString& text) {

@@ -12,12 +12,12 @@ class DebugLog;
 // System types: display names and codes by list position, per command set.
 QStringList systemTypeNames(int commandSet);
 QStringList systemTypeCodes(int commandSet);
-QString systemTypeCode(int commandSet, int position);         // "CNV" when outside
-int systemTypePosition(int commandSet, const QString& code);  // 0 when unknown; ignores case
+QString systemTypeCode(int commandSet, int position);        // "CNV" when outside
+int systemTypePosition(int commandSet, const QString& code); // 0 when unknown; ignores case
 
 // Site types of a system type (command set 2 only).
 QStringList siteTypeCodes(const QString& systemType);
-QString siteTypeCode(int commandSet, const QString& systemType, int position);  // "C" when none
+QString siteTypeCode(int commandSet, const QString& systemType, int position); // "C" when none
 int siteTypePosition(int commandSet, const QString& systemType, const QString& code);
 
 // Tone codes 0 to 255.
@@ -27,19 +27,19 @@ constexpr int kFirstCtcss = 64;
 constexpr int kLastCtcss = 113;
 constexpr int kFirstDcs = 128;
 constexpr int kLastDcs = 231;
-double toneValue(int code);  // Hz for CTCSS, the DCS code number for DCS, 0 otherwise
+double toneValue(int code); // Hz for CTCSS, the DCS code number for DCS, 0 otherwise
 QString toneName(int code);
-int toneCode(const QString& name);  // 0 when no code has that name
+int toneCode(const QString& name); // 0 when no code has that name
 
 // Modulation codes.
 QStringList modulationCodes(bool smallHandheld);
-QStringList quickModulationCodes();  // the grid's quick menu, by position
+QStringList quickModulationCodes(); // the grid's quick menu, by position
 
 // Frequencies: scanner form is eight digits ("01552350"), display form "155.2350".
 QString displayToScannerFreq(const QString& text, const QString& modelName);
 QString displayToScannerFreqUnchecked(const QString& text);
 QString scannerToDisplayFreq(const QString& text);
-QString frequencyUnit(const QString& text);  // "MHz" or empty
+QString frequencyUnit(const QString& text); // "MHz" or empty
 bool isNumber(const QString& text);
 
 // Reply words and numbers to integers: "ON" 1, "OFF" 0, "." -1, "12" 12, junk -1.

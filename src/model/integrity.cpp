@@ -29,8 +29,8 @@ bool IndexIntegrity::checkGroupIntegrity() {
   const QHash<qint32, QList<int>> trunkFreqsOf = byGroup(s.trunkFrequencies);
 
   // Moves the leaves of group g that name another system into one repair group.
-  const auto rehome = [&](auto& table, QHash<qint32, QList<int>>& leavesOf, qint32 g,
-                          qint32 system, const QString& type, const QString& name) {
+  const auto rehome = [&](auto& table, QHash<qint32, QList<int>>& leavesOf, qint32 g, qint32 system,
+                          const QString& type, const QString& name) {
     qint32 repair = 0;
     bool created = false;
     const QList<int> leaves = leavesOf.value(g);
@@ -73,9 +73,8 @@ void IndexIntegrity::moveLeaves(qint32 n,
       if (table[i].Index != n)
         continue;
       const qint32 to = store_.nextIndex();
-      log(QLatin1String(label) + QStringLiteral("Collision, using %1 already, moving to %2")
-                                     .arg(n)
-                                     .arg(to));
+      log(QLatin1String(label) +
+          QStringLiteral("Collision, using %1 already, moving to %2").arg(n).arg(to));
       table.modify(i, [&](auto& r) { r.Index = to; });
     }
   };
@@ -117,7 +116,8 @@ bool IndexIntegrity::checkTFreqIndex(qint32 n) {
 
 namespace {
 
-template <class Table, class Field> void retarget(Table& table, Field field, qint32 from, qint32 to) {
+template <class Table, class Field>
+void retarget(Table& table, Field field, qint32 from, qint32 to) {
   for (int i = 0; i < table.size(); ++i)
     if (table[i].*field == from)
       table.modify(i, [&](auto& r) { r.*field = to; });
@@ -155,7 +155,9 @@ bool IndexIntegrity::checkSystemIndex(qint32 n) {
     if (s.systems[si].Index != n)
       continue;
     const qint32 b = s.nextIndex();
-    log(QStringLiteral("checkSystemIndex(): Collision, using %1 already, moving to %2").arg(n).arg(b));
+    log(QStringLiteral("checkSystemIndex(): Collision, using %1 already, moving to %2")
+            .arg(n)
+            .arg(b));
     s.systems.modify(si, [&](TVTSystem& r) { r.Index = b; });
     retarget(s.groups, &TVTGroup::SystemIndex, n, b);
     retarget(s.channels, &TVTChannel::SystemIndex, n, b);
@@ -202,8 +204,8 @@ QStringList IndexIntegrity::integrityDump(const QStringList& duplexLines, const 
       if (s.groups[gi].SystemIndex != sys.Index)
         continue;
       const TVTGroup grp = s.groups[gi];
-      out << QStringLiteral("--->G%1 i: %2 ").arg(gi).arg(grp.Index) + grp.Type +
-                 QLatin1Char(' ') + grp.Name;
+      out << QStringLiteral("--->G%1 i: %2 ").arg(gi).arg(grp.Index) + grp.Type + QLatin1Char(' ') +
+                 grp.Name;
       qint32 lostChannels = -1;
       for (int ci = 0; ci < s.channels.size(); ++ci) {
         if (s.channels[ci].GroupIndex != grp.Index)
@@ -275,7 +277,10 @@ QStringList IndexIntegrity::integrityDump(const QStringList& duplexLines, const 
   for (int i = 0; i < s.channels.size(); ++i) {
     const TVTChannel& c = s.channels[i];
     out << QStringLiteral("Chn: %1 ").arg(i) + c.Name +
-               QStringLiteral(", id %1, gid %2, sid %3").arg(c.Index).arg(c.GroupIndex).arg(c.SystemIndex);
+               QStringLiteral(", id %1, gid %2, sid %3")
+                   .arg(c.Index)
+                   .arg(c.GroupIndex)
+                   .arg(c.SystemIndex);
   }
   out << QString() << QStringLiteral("Other TFreqs:");
   for (int i = 0; i < s.trunkFrequencies.size(); ++i) {

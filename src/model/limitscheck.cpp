@@ -60,7 +60,8 @@ QList<LimitProblem> checkLimits(const ProgrammingStore& store, const ScannerMode
     }
 
     if (sys.Type != cnv && sys.Type != QLatin1String("RACE") && !model.trunking)
-      rows.append({sys.Name, {}, QStringLiteral("This scanner only supports conventional programming")});
+      rows.append(
+          {sys.Name, {}, QStringLiteral("This scanner only supports conventional programming")});
 
     if (groupCount > model.groupsPerSystem)
       rows.append({sys.Name, {}, tooMany("groups", groupCount, model.groupsPerSystem)});

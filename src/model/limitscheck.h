@@ -10,7 +10,7 @@ struct ScannerModel;
 
 struct LimitProblem {
   QString system;
-  QString groupOrSite;  // empty for problems of the system itself
+  QString groupOrSite; // empty for problems of the system itself
   QString message;
   bool operator==(const LimitProblem&) const = default;
 };

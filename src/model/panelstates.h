@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 
@@ -20,7 +19,7 @@ struct BandplanView {
 struct SystemPanelState {
   QString caption;
   QString name;
-  int quickKeyEntry = 0;  // 0 is "None", entry k + 1 is quick key k
+  int quickKeyEntry = 0; // 0 is "None", entry k + 1 is quick key k
   qint32 hold = 0;
   qint32 delay = 0;
   bool lockout = false;
@@ -48,7 +47,7 @@ struct SystemPanelState {
   std::optional<bool> showApco;
   std::optional<bool> showAfs;
   std::optional<bool> showFleetMap;
-  std::optional<bool> showMotorolaOptions;  // status bit, end code, I-Call, control channel
+  std::optional<bool> showMotorolaOptions; // status bit, end code, I-Call, control channel
 
   // Group quick keys 1 to 9 then 0: the box state and the name of the group on that key.
   enum class KeyState { Unticked, Ticked, Greyed };
@@ -66,7 +65,7 @@ struct GroupPanelState {
 
 struct SitePanelState {
   QString caption;
-  bool showSiteControls = true;  // false for a trunked system's own trunk frequencies
+  bool showSiteControls = true; // false for a trunked system's own trunk frequencies
   QString name;
   int quickKeyEntry = 0;
   bool lockout = false;
@@ -77,12 +76,12 @@ struct SitePanelState {
   QString apco;
   int apcoThresholdEntry = 0;
   bool showApco = false;
-  QStringList siteTypes;                  // the entries of the site type list
-  std::optional<bool> siteTypesEnabled;   // nullopt leaves it as it was
+  QStringList siteTypes;                // the entries of the site type list
+  std::optional<bool> siteTypesEnabled; // nullopt leaves it as it was
   int siteTypeEntry = 0;
-  std::optional<bool> showBandplan;       // nullopt leaves the bandplan box as it was
-  std::optional<BandplanView> bandplan;   // the values, when there is a bandplan record
-  bool showBandplanButtons = false;       // the trunk-frequency node's own Save and Cancel
+  std::optional<bool> showBandplan;     // nullopt leaves the bandplan box as it was
+  std::optional<BandplanView> bandplan; // the values, when there is a bandplan record
+  bool showBandplanButtons = false;     // the trunk-frequency node's own Save and Cancel
 };
 
 // Menu items that follow the selection and the grid's mode.

@@ -15,7 +15,9 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
   return false;
 }
 
-int quickKeyEntry(qint32 quickKey) { return quickKey < 0 ? 0 : quickKey + 1; }
+int quickKeyEntry(qint32 quickKey) {
+  return quickKey < 0 ? 0 : quickKey + 1;
+}
 
 // Display names of the site types a system type allows, in code order.
 QStringList siteTypeNames(const QString& systemType, const QString& modelName) {
@@ -50,11 +52,12 @@ ProgrammingBrowser::ProgrammingBrowser(VantorCore& core, QObject* parent)
   connect(&grid_, &ProgrammingGridModel::sortRequested, this, &ProgrammingBrowser::sortGrid);
 }
 
-void ProgrammingBrowser::log(const QString& message) { core_.log(message); }
+void ProgrammingBrowser::log(const QString& message) {
+  core_.log(message);
+}
 
-BandplanView ProgrammingBrowser::bandplanView(double b1, double b2, double b3, double s1,
-                                              double s2, double s3, double o1, double o2,
-                                              double o3) {
+BandplanView ProgrammingBrowser::bandplanView(double b1, double b2, double b3, double s1, double s2,
+                                              double s3, double o1, double o2, double o3) {
   const auto number = [](double v) { return QString::number(v, 'g', 15); };
   return {{frequencyText(b1), frequencyText(b2), frequencyText(b3)},
           {frequencyText(s1), frequencyText(s2), frequencyText(s3)},

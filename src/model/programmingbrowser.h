@@ -49,8 +49,8 @@ public:
   void saveSystemBandplan(const BandplanView& values);
 
   // Bandplan values in the panels' text form, and back.
-  static BandplanView bandplanView(double b1, double b2, double b3, double s1, double s2,
-                                   double s3, double o1, double o2, double o3);
+  static BandplanView bandplanView(double b1, double b2, double b3, double s1, double s2, double s3,
+                                   double o1, double o2, double o3);
 
 Q_SIGNALS:
   void aboutToRebuildTree(ProgrammingStore::TreeRebuild how);

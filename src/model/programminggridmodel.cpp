@@ -5,12 +5,13 @@
 #include "scannermodel.h"
 
 #include <QCollator>
-
 #include <algorithm>
 
 namespace {
 
-QString alertText(qint32 tone) { return tone <= 0 ? QStringLiteral("Off") : QString::number(tone); }
+QString alertText(qint32 tone) {
+  return tone <= 0 ? QStringLiteral("Off") : QString::number(tone);
+}
 QString levelText(qint32 level) {
   return level <= 0 ? QStringLiteral("Auto") : QString::number(level);
 }
@@ -65,16 +66,24 @@ void ProgrammingGridModel::load(GridMode mode, Owner kind, qint32 owner) {
   endResetModel();
 }
 
-void ProgrammingGridModel::showChannels(qint32 groupIndex) { load(dtChannel, Owner::Group, groupIndex); }
-void ProgrammingGridModel::showTalkgroups(qint32 groupIndex) { load(dtTGID, Owner::Group, groupIndex); }
+void ProgrammingGridModel::showChannels(qint32 groupIndex) {
+  load(dtChannel, Owner::Group, groupIndex);
+}
+void ProgrammingGridModel::showTalkgroups(qint32 groupIndex) {
+  load(dtTGID, Owner::Group, groupIndex);
+}
 void ProgrammingGridModel::showSiteFrequencies(qint32 siteIndex) {
   load(dtTrunkFreq, Owner::Site, siteIndex);
 }
 void ProgrammingGridModel::showSystemFrequencies(qint32 systemIndex) {
   load(dtTrunkFreq, Owner::System, systemIndex);
 }
-void ProgrammingGridModel::clear() { load(mode_, Owner::None, -1); }
-void ProgrammingGridModel::refresh() { load(mode_, ownerKind_, owner_); }
+void ProgrammingGridModel::clear() {
+  load(mode_, Owner::None, -1);
+}
+void ProgrammingGridModel::refresh() {
+  load(mode_, ownerKind_, owner_);
+}
 
 qint32 ProgrammingGridModel::recordIndex(int row) const {
   const int pos = rows_[size_t(row)];
@@ -139,39 +148,62 @@ QString ProgrammingGridModel::text(int row, int column) const {
   case dtChannel: {
     const TVTChannel& c = store_.channels[pos];
     switch (column) {
-    case NameColumn: return c.Name;
-    case FrequencyColumn: return scannerToDisplayFreq(c.Frequency);
-    case ModulationColumn: return c.Modulation;
-    case ToneColumn: return toneName(c.CTCSSDCS);
-    case AlertColumn: return alertText(c.AlertTone);
-    case AlertLevelColumn: return levelText(c.AlertToneLevel);
-    case IndexColumn: return QString::number(c.Index);
-    case NoteColumn: return c.Notes;
-    case AudioColumn: return audioText(c.AudioType);
-    default: return {};
+    case NameColumn:
+      return c.Name;
+    case FrequencyColumn:
+      return scannerToDisplayFreq(c.Frequency);
+    case ModulationColumn:
+      return c.Modulation;
+    case ToneColumn:
+      return toneName(c.CTCSSDCS);
+    case AlertColumn:
+      return alertText(c.AlertTone);
+    case AlertLevelColumn:
+      return levelText(c.AlertToneLevel);
+    case IndexColumn:
+      return QString::number(c.Index);
+    case NoteColumn:
+      return c.Notes;
+    case AudioColumn:
+      return audioText(c.AudioType);
+    default:
+      return {};
     }
   }
   case dtTrunkFreq: {
     const TVTTrunkFrequency& t = store_.trunkFrequencies[pos];
     switch (column) {
-    case NameColumn: return QStringLiteral("Trunk Freq %1").arg(row + 1);
-    case FrequencyColumn: return scannerToDisplayFreq(t.Frequency);
-    case ToneColumn: return t.LCN;
-    case IndexColumn: return QString::number(t.Index);
-    case NoteColumn: return t.Notes;
-    default: return {};
+    case NameColumn:
+      return QStringLiteral("Trunk Freq %1").arg(row + 1);
+    case FrequencyColumn:
+      return scannerToDisplayFreq(t.Frequency);
+    case ToneColumn:
+      return t.LCN;
+    case IndexColumn:
+      return QString::number(t.Index);
+    case NoteColumn:
+      return t.Notes;
+    default:
+      return {};
     }
   }
   case dtTGID: {
     const TVTTalkgroupID& t = store_.talkgroups[pos];
     switch (column) {
-    case NameColumn: return t.Name;
-    case FrequencyColumn: return t.TGID;
-    case AlertColumn: return alertText(t.AlertTone);
-    case AlertLevelColumn: return levelText(t.AlertToneLevel);
-    case IndexColumn: return QString::number(t.Index);
-    case NoteColumn: return t.Notes;
-    default: return {};
+    case NameColumn:
+      return t.Name;
+    case FrequencyColumn:
+      return t.TGID;
+    case AlertColumn:
+      return alertText(t.AlertTone);
+    case AlertLevelColumn:
+      return levelText(t.AlertToneLevel);
+    case IndexColumn:
+      return QString::number(t.Index);
+    case NoteColumn:
+      return t.Notes;
+    default:
+      return {};
     }
   }
   }
@@ -184,12 +216,18 @@ bool ProgrammingGridModel::checked(int row, int column) const {
   case dtChannel: {
     const TVTChannel& c = store_.channels[pos];
     switch (column) {
-    case ToneLockoutColumn: return c.ToneLockout == 1;
-    case LockoutColumn: return c.Lockout == 1;
-    case PriorityColumn: return c.Priority == 1;
-    case AttenuationColumn: return c.Attenuation == 1;
-    case RecordColumn: return c.Record == 1;
-    default: return false;
+    case ToneLockoutColumn:
+      return c.ToneLockout == 1;
+    case LockoutColumn:
+      return c.Lockout == 1;
+    case PriorityColumn:
+      return c.Priority == 1;
+    case AttenuationColumn:
+      return c.Attenuation == 1;
+    case RecordColumn:
+      return c.Record == 1;
+    default:
+      return false;
     }
   }
   case dtTrunkFreq: {
@@ -222,12 +260,12 @@ QVariant ProgrammingGridModel::headerData(int section, Qt::Orientation orientati
                                           int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return {};
-  static const char* const channel[] = {"Channel", "Freq", "Mod",    "Tone", "T/O",
-                                        "L/O",     "Pri",  "Att",    "Alert", "AlertV",
-                                        "ChnN",    "Rec",  "Note",   "Audio"};
+  static const char* const channel[] = {"Channel", "Freq", "Mod",  "Tone",  "T/O",
+                                        "L/O",     "Pri",  "Att",  "Alert", "AlertV",
+                                        "ChnN",    "Rec",  "Note", "Audio"};
   static const char* const trunk[] = {"Number", "Frequency", "", "LCN",  "",    "L/O",  "",
                                       "",       "",          "", "ChnN", "Rec", "Note", ""};
-  static const char* const tgid[] = {"Name", "TGID", "", "",      "",    "L/O",  "",
+  static const char* const tgid[] = {"Name", "TGID",  "",       "",      "",    "L/O",  "",
                                      "",     "Alert", "AlertV", "TGIDN", "Rec", "Note", ""};
   if (section < 0 || section >= ColumnCount)
     return {};

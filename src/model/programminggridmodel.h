@@ -5,7 +5,6 @@
 // in table order. Column 10 holds the record's Index, which ties a row to its record.
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 class ProgrammingStore;

@@ -9,8 +9,7 @@ const QString kNotAssigned = QStringLiteral("Not Assigned");
 constexpr int kScannerNameLength = 16;
 } // namespace
 
-ProgrammingStore::ProgrammingStore(DebugLog* log, QObject* parent)
-    : QObject(parent), log_(log) {}
+ProgrammingStore::ProgrammingStore(DebugLog* log, QObject* parent) : QObject(parent), log_(log) {}
 
 void ProgrammingStore::log(const QString& message) const {
   if (log_)

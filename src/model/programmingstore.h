@@ -3,8 +3,8 @@
 // The in-memory copy of one scanner's programming: nine ordered tables of records
 // related by index, the index allocator, look-ups, counts and removal.
 
-#include "recordtable.h"
 #include "records.h"
+#include "recordtable.h"
 
 #include <QObject>
 
@@ -22,7 +22,7 @@ struct StoreDefaults {
   QString groupName = QStringLiteral("NewGroup");
   QString channelName = QStringLiteral("NewChannel");
   QString channelModulation = QStringLiteral("AUTO");
-  qint32 channelTone = 0;  // a tone code
+  qint32 channelTone = 0; // a tone code
   bool channelToneLockout = false;
   bool channelLockout = false;
   bool channelPriority = false;

@@ -7,7 +7,8 @@ namespace {
 QString quickKeyPrefix(qint32 quickKey, bool blank) {
   if (quickKey < 0)
     return {};
-  return QLatin1Char('[') + QString::number(quickKey) + (blank ? QStringLiteral("] ") : QStringLiteral("]"));
+  return QLatin1Char('[') + QString::number(quickKey) +
+         (blank ? QStringLiteral("] ") : QStringLiteral("]"));
 }
 
 const QString kTrunkFrequencies = QStringLiteral("Trunk Frequencies");
@@ -46,7 +47,7 @@ void ProgrammingTreeModel::rebuild() {
   for (int i = 0; i < s.sites.size(); ++i)
     if (!s.sites[i].Delete)
       sitesOf[s.sites[i].SystemIndex].append(i);
-  QHash<qint32, qint32> trunkFrequencyGroup;  // the last "C" group of each system
+  QHash<qint32, qint32> trunkFrequencyGroup; // the last "C" group of each system
   for (const TVTGroup& g : s.groups)
     if (g.Type == QLatin1String("C"))
       trunkFrequencyGroup.insert(g.SystemIndex, g.Index);
@@ -55,8 +56,8 @@ void ProgrammingTreeModel::rebuild() {
     if (sys.Delete)
       continue;
     const bool trunked = sys.Type != QLatin1String("CNV");
-    const int id = addNode(trunked ? NodeKind::TrunkedSystem : NodeKind::ConventionalSystem,
-                           sys.Index, -1);
+    const int id =
+        addNode(trunked ? NodeKind::TrunkedSystem : NodeKind::ConventionalSystem, sys.Index, -1);
     if (trunked) {
       const QList<int> sites = sitesOf.value(sys.Index);
       for (int pos : sites)
@@ -192,7 +193,9 @@ int ProgrammingTreeModel::rowCount(const QModelIndex& parent) const {
   return n ? int(n->children.size()) : 0;
 }
 
-int ProgrammingTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int ProgrammingTreeModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
 
 QVariant ProgrammingTreeModel::data(const QModelIndex& index, int role) const {
   const Node* n = node(index);

@@ -4,7 +4,6 @@
 // groups, built from the store. Every node carries the Index of one record.
 
 #include <QAbstractItemModel>
-
 #include <functional>
 #include <vector>
 
@@ -49,7 +48,7 @@ private:
     NodeKind kind;
     qint32 index;
     QString caption;
-    int parent;  // node id, -1 for a system
+    int parent; // node id, -1 for a system
     int row;
     std::vector<int> children;
   };

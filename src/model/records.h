@@ -26,8 +26,8 @@ struct TVTSystem {
   qint32 GroupTail = 0;
   qint32 SeqNo = 0;
   qint32 Record = 0;
-  bool written = false;      // upload bookkeeping
-  qint32 previousIndex = 0;  // upload bookkeeping
+  bool written = false;     // upload bookkeeping
+  qint32 previousIndex = 0; // upload bookkeeping
   bool Delete = false;
   bool readFromScanner = false;
   QString Latitude;
@@ -141,7 +141,7 @@ struct TVTTrunkFrequency {
   qint32 RevIndex = 0;
   qint32 FwdIndex = 0;
   qint32 SystemIndex = 0;
-  qint32 GroupIndex = 0;  // the site (command set 2) or trunk-frequency group (command set 1)
+  qint32 GroupIndex = 0; // the site (command set 2) or trunk-frequency group (command set 1)
   qint32 Record = 0;
   QString Notes;
   bool Delete = false;

@@ -10,15 +10,18 @@
 
 #include <QHash>
 #include <QtGlobal>
-
 #include <concepts>
 #include <memory>
 #include <vector>
 
 template <class T>
-concept HasSystemIndex = requires(T r) { r.SystemIndex; };
+concept HasSystemIndex = requires(T r) {
+  r.SystemIndex;
+};
 template <class T>
-concept HasGroupIndex = requires(T r) { r.GroupIndex; };
+concept HasGroupIndex = requires(T r) {
+  r.GroupIndex;
+};
 
 template <class T> class RecordTable {
 public:
@@ -63,7 +66,9 @@ public:
     return *rows_[size_t(pos)];
   }
   // The record at pos, or nullptr when pos is outside the table.
-  const T* value(int pos) const { return pos >= 0 && pos < size() ? rows_[size_t(pos)].get() : nullptr; }
+  const T* value(int pos) const {
+    return pos >= 0 && pos < size() ? rows_[size_t(pos)].get() : nullptr;
+  }
 
   // Appends a record and returns its position.
   int append(T record) {
@@ -166,15 +171,11 @@ public:
     ensureCache();
     return liveTotal_;
   }
-  int countLiveInSystem(qint32 systemIndex) const
-    requires HasSystemIndex<T>
-  {
+  int countLiveInSystem(qint32 systemIndex) const requires HasSystemIndex<T> {
     ensureCache();
     return liveBySystem_.value(systemIndex, 0);
   }
-  int countLiveInGroup(qint32 groupIndex) const
-    requires HasGroupIndex<T>
-  {
+  int countLiveInGroup(qint32 groupIndex) const requires HasGroupIndex<T> {
     ensureCache();
     return liveByGroup_.value(groupIndex, 0);
   }

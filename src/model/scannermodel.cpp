@@ -48,7 +48,9 @@ void ScannerModel::restore(const QString& modelName, int lastCommandSet) {
   volumeMaximum = commandSet == AdvancedBase ? 30 : 16;
 }
 
-bool ScannerModel::isSmallHandheld() const { return isSmallHandheld(name); }
+bool ScannerModel::isSmallHandheld() const {
+  return isSmallHandheld(name);
+}
 
 bool ScannerModel::isSmallHandheld(const QString& modelName) {
   return modelName == QLatin1String("SC230") || modelName == QLatin1String("USC230") ||

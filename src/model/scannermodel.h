@@ -15,10 +15,10 @@ struct ScannerModel {
   int commandSet = BasicHandheld;
   bool trunking = false;
   bool p25Status = false;
-  bool locationSupport = false;  // no supported model holds GPS locations
+  bool locationSupport = false; // no supported model holds GPS locations
   bool audioSettings = false;
   int volumeMaximum = 16;
-  int groupsPerSystem = 0;  // limits stay 0 until a scanner has answered MDL
+  int groupsPerSystem = 0; // limits stay 0 until a scanner has answered MDL
   int sitesPerSystem = 0;
   int channelsPerGroup = 0;
   int tgidsPerGroup = 0;

@@ -92,20 +92,19 @@ void TestNativeFile::initTestCase() {
 }
 
 void TestNativeFile::documentReadingRules() {
-  const VtrDocument doc = VtrDocument::parse(
-      "orphan=ignored\n"
-      "  [Header]  \r\n"
-      "; a comment\n"
-      "\n"
-      "  Count = 3  \r"
-      "count=4\n"
-      "Name=\"  two spaces  \"\n"
-      "line without equals\n"
-      "[system0]\n"
-      "Key=a=b\n");
+  const VtrDocument doc = VtrDocument::parse("orphan=ignored\n"
+                                             "  [Header]  \r\n"
+                                             "; a comment\n"
+                                             "\n"
+                                             "  Count = 3  \r"
+                                             "count=4\n"
+                                             "Name=\"  two spaces  \"\n"
+                                             "line without equals\n"
+                                             "[system0]\n"
+                                             "Key=a=b\n");
   QCOMPARE(doc.sectionCount(), 2);
   QVERIFY(!doc.value("header", "orphan"));
-  QCOMPARE(doc.valueText("HEADER", "COUNT"), QByteArray("3"));  // the first value wins
+  QCOMPARE(doc.valueText("HEADER", "COUNT"), QByteArray("3")); // the first value wins
   QCOMPARE(doc.valueText("header", "name"), QByteArray("\"  two spaces  \""));
   QCOMPARE(doc.valueText("system0", "key"), QByteArray("a=b"));
   QVERIFY(!doc.value("system1", "key"));
@@ -116,8 +115,9 @@ void TestNativeFile::documentWritesSectionsInOrderWithCrLf() {
   doc.set("header", "B", "1");
   doc.set("system0", "Index", "5");
   doc.set("header", "A", "2");
-  doc.set("HEADER", "b", "3");  // replaces, keeps position and the first spelling
-  QCOMPARE(doc.serialize(), QByteArray("[header]\r\nB=3\r\nA=2\r\n\r\n[system0]\r\nIndex=5\r\n\r\n"));
+  doc.set("HEADER", "b", "3"); // replaces, keeps position and the first spelling
+  QCOMPARE(doc.serialize(),
+           QByteArray("[header]\r\nB=3\r\nA=2\r\n\r\n[system0]\r\nIndex=5\r\n\r\n"));
 }
 
 void TestNativeFile::namesKeepTheirSpacesAndQuotes_data() {
@@ -127,7 +127,8 @@ void TestNativeFile::namesKeepTheirSpacesAndQuotes_data() {
   QTest::newRow("quote inside") << QByteArray("\"A \"B\" C\"") << "A \"B\" C";
   QTest::newRow("empty") << QByteArray("\"\"") << "";
   QTest::newRow("unquoted plain") << QByteArray("Plain") << "Plain";
-  QTest::newRow("hand-edited unquoted with a quote") << QByteArray("Say \"hi\" now") << "ay \"hi\" no";
+  QTest::newRow("hand-edited unquoted with a quote")
+      << QByteArray("Say \"hi\" now") << "ay \"hi\" no";
   QTest::newRow("lone quote") << QByteArray("\"") << "";
 }
 
@@ -135,8 +136,10 @@ void TestNativeFile::namesKeepTheirSpacesAndQuotes() {
   QFETCH(QByteArray, stored);
   QFETCH(QString, name);
   Fixture f;
-  const QByteArray text = "[header]\r\nSystemCount=0\r\nCommandSet=2\r\nDateTime=2026-01-01 00:00:00\r\n"
-                          "[system0]\r\nIndex=7\r\nName=" + stored + "\r\n";
+  const QByteArray text =
+      "[header]\r\nSystemCount=0\r\nCommandSet=2\r\nDateTime=2026-01-01 00:00:00\r\n"
+      "[system0]\r\nIndex=7\r\nName=" +
+      stored + "\r\n";
   writeAll(path("name.vtr"), text);
   QVERIFY(f.file().readVtr(path("name.vtr")));
   QCOMPARE(f.store().systems.size(), 1);
@@ -150,7 +153,8 @@ void TestNativeFile::roundTrip_data() {
   for (int cs : {1, 2}) {
     QTest::addRow("plain, command set %d", cs) << cs << int(NativeFile::PlainText) << QString();
     QTest::addRow("zipped, command set %d", cs) << cs << int(NativeFile::Zipped) << QString();
-    QTest::addRow("AES, command set %d", cs) << cs << int(NativeFile::ZippedAes) << QStringLiteral("s3cret pass");
+    QTest::addRow("AES, command set %d", cs)
+        << cs << int(NativeFile::ZippedAes) << QStringLiteral("s3cret pass");
   }
 }
 
@@ -176,7 +180,7 @@ void TestNativeFile::roundTrip() {
   QCOMPARE(reader.prompter.unanswered(), 0);
   QCOMPARE(dumpStore(reader.store(), DumpIndexes::Relational), withoutLocations(before));
   for (const TVTSystem& sys : reader.store().systems)
-    QVERIFY(sys.Index > 1000);  // fresh indexes above everything
+    QVERIFY(sys.Index > 1000); // fresh indexes above everything
   QCOMPARE(reader.file().reloadProgrammingName(), file);
   if (fileType == NativeFile::ZippedAes) {
     QCOMPARE(reader.prompter.shown().last().text,
@@ -203,7 +207,8 @@ void TestNativeFile::headerCounts() {
   f.store().addSystem(QStringLiteral("CNV"), QStringLiteral("B"));
   for (int i = 0; i < 3; ++i)
     f.store().addGroup(f.store().systems[0].Index, QStringLiteral("C"), QStringLiteral("G"));
-  f.store().channels.append({.Index = f.store().nextIndex(), .GroupIndex = f.store().groups[0].Index,
+  f.store().channels.append({.Index = f.store().nextIndex(),
+                             .GroupIndex = f.store().groups[0].Index,
                              .SystemIndex = f.store().systems[0].Index});
   f.store().baseIndex = 77;
   const VtrDocument doc = f.file().buildDocument(1, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
@@ -250,8 +255,10 @@ void TestNativeFile::channelFrequencyAndToneRepairs() {
            "[header]\r\nSystemCount=0\r\nGroupCount=0\r\nChannelCount=2\r\nCommandSet=2\r\n"
            "DateTime=2026-01-01 00:00:00\r\n"
            "[system0]\r\nIndex=1\r\n[group0]\r\nIndex=2\r\nSystemIndex=1\r\n"
-           "[channel0]\r\nIndex=3\r\nGroupIndex=2\r\nSystemIndex=1\r\nFrequency=155.0000\r\nCTCSSDCS=300\r\n"
-           "[channel1]\r\nIndex=4\r\nGroupIndex=2\r\nSystemIndex=1\r\nFrequency=01550000\r\nCTCSSDCS=255\r\n"
+           "[channel0]\r\nIndex=3\r\nGroupIndex=2\r\nSystemIndex=1\r\nFrequency=155."
+           "0000\r\nCTCSSDCS=300\r\n"
+           "[channel1]\r\nIndex=4\r\nGroupIndex=2\r\nSystemIndex=1\r\nFrequency="
+           "01550000\r\nCTCSSDCS=255\r\n"
            "[channel2]\r\nIndex=5\r\nGroupIndex=2\r\nSystemIndex=1\r\n");
   QVERIFY(f.file().readVtr(path("tones.vtr")));
   QCOMPARE(f.store().channels[0].Frequency, QStringLiteral("01550000"));
@@ -265,16 +272,21 @@ void TestNativeFile::channelFrequencyAndToneRepairs() {
   QCOMPARE(f.store().systems[0].Name, QStringLiteral("New Group 0"));
   QCOMPARE(f.store().systems[0].Hold, 2);
   QCOMPARE(f.store().systems[0].QK, QStringLiteral("1111111111"));
-  QCOMPARE(f.core.debugLog().lines().filter(
-               QStringLiteral("loadVtr(): Found bad CTCSS/DCS tone, setting to None")).size(), 1);
+  QCOMPARE(f.core.debugLog()
+               .lines()
+               .filter(QStringLiteral("loadVtr(): Found bad CTCSS/DCS tone, setting to None"))
+               .size(),
+           1);
 }
 
 void TestNativeFile::referencesToNothingNeverJoinAnotherRecord() {
   // The channel names group 2 and system 1, which the file does not hold; the store
   // already has records with exactly those indexes.
   Fixture f;
-  f.store().systems.append({.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("Mine")});
-  f.store().groups.append({.Index = 2, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Mine")});
+  f.store().systems.append(
+      {.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("Mine")});
+  f.store().groups.append(
+      {.Index = 2, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Mine")});
   f.store().baseIndex = 2;
   writeAll(path("dangling.vtr"),
            "[header]\r\nChannelCount=0\r\nCommandSet=2\r\nDateTime=2026-01-01 00:00:00\r\n"
@@ -305,10 +317,15 @@ void TestNativeFile::handheldFileIntoAdvancedScannerMakesSites() {
   QCOMPARE(s.sites[0].SystemIndex, metro.Index);
   for (const TVTTrunkFrequency& t : s.trunkFrequencies)
     QCOMPARE(t.GroupIndex, s.sites[0].Index);
-  QCOMPARE(s.groupsOfSystem(metro.Index), 1);  // the "C" group is gone after the purge
-  QCOMPARE(s.groups.findFirst([](const TVTGroup& g) { return g.Name == QLatin1String("Trunk freqs"); }), -1);
+  QCOMPARE(s.groupsOfSystem(metro.Index), 1); // the "C" group is gone after the purge
+  QCOMPARE(
+      s.groups.findFirst([](const TVTGroup& g) { return g.Name == QLatin1String("Trunk freqs"); }),
+      -1);
   const QStringList lines = base.core.debugLog().lines();
-  QVERIFY(lines.filter(QStringLiteral("readVtr(): This is a standard file reading in to a advanced scanner.")).size() == 1);
+  QVERIFY(lines
+              .filter(QStringLiteral(
+                  "readVtr(): This is a standard file reading in to a advanced scanner."))
+              .size() == 1);
   QVERIFY(lines.filter(QStringLiteral("readVtr(): convert to: MOT2")).size() == 1);
 }
 
@@ -361,7 +378,11 @@ void TestNativeFile::renamedArchiveNoLongerOpens() {
   QVERIFY(!reader.file().readVtr(path("renamed.vtr")));
   QVERIFY(reader.store().isEmpty());
   QCOMPARE(reader.prompter.texts(), QStringList{QStringLiteral("The file could not be opened")});
-  QCOMPARE(reader.core.debugLog().lines().filter(QStringLiteral("fileLoadMem(): Unable to decompress.")).size(), 1);
+  QCOMPARE(reader.core.debugLog()
+               .lines()
+               .filter(QStringLiteral("fileLoadMem(): Unable to decompress."))
+               .size(),
+           1);
 }
 
 void TestNativeFile::emptyPasswordGivesPlainArchive() {
@@ -383,7 +404,8 @@ void TestNativeFile::oneSystemFile() {
   QStringList names;
   for (int i = 0; i < doc.sectionCount(); ++i)
     names << QString::fromLatin1(doc.sectionAt(i).name);
-  QCOMPARE(names, (QStringList{"system0", "group0", "group1", "channel0", "channel1", "channel2", "header"}));
+  QCOMPARE(names, (QStringList{"system0", "group0", "group1", "channel0", "channel1", "channel2",
+                               "header"}));
   QCOMPARE(doc.valueText("header", "SystemCount"), QByteArray("0"));
   QCOMPARE(doc.valueText("header", "SiteCount"), QByteArray("-1"));
   QVERIFY(!doc.value("header", "LocationCount"));
@@ -409,14 +431,15 @@ void TestNativeFile::oneSystemFile() {
 
 void TestNativeFile::badInputLeavesStoreUnchanged_data() {
   QTest::addColumn<QByteArray>("content");
-  QTest::addColumn<QString>("answer");  // a password to give, if asked
+  QTest::addColumn<QString>("answer"); // a password to give, if asked
   QTest::addColumn<QString>("message");
 
   Fixture f;
   fillSampleProgramming(f.store(), 2);
   const QByteArray plain = f.file().buildDocument(2, QDateTime::currentDateTime()).serialize();
   const QByteArray zipped = *zipcontainer::build(QStringLiteral("bad.vtr"), plain, QString());
-  const QByteArray locked = *zipcontainer::build(QStringLiteral("bad.vtr"), plain, QStringLiteral("right"));
+  const QByteArray locked =
+      *zipcontainer::build(QStringLiteral("bad.vtr"), plain, QStringLiteral("right"));
   const QByteArray otherName = *zipcontainer::build(QStringLiteral("other.vtr"), plain, QString());
   QByteArray noise(4096, Qt::Uninitialized);
   QRandomGenerator rng(7);
@@ -433,11 +456,14 @@ void TestNativeFile::badInputLeavesStoreUnchanged_data() {
   QTest::newRow("truncated archive") << zipped.left(zipped.size() / 2) << QString() << couldNot;
   QTest::newRow("archive with another member") << otherName << QString() << couldNot;
   QTest::newRow("wrong password") << locked << QStringLiteral("wrong")
-                                  << QStringLiteral("Incorrect password! The file cannot be opened.");
-  QTest::newRow("text without header") << QByteArray("[system0]\r\nIndex=1\r\n") << QString() << couldNot;
+                                  << QStringLiteral(
+                                         "Incorrect password! The file cannot be opened.");
+  QTest::newRow("text without header")
+      << QByteArray("[system0]\r\nIndex=1\r\n") << QString() << couldNot;
   QTest::newRow("missing section") << missingSection << QString() << couldNot;
   QTest::newRow("count beyond the file") << hugeCount << QString() << couldNot;
-  QTest::newRow("broken lines") << QByteArray("[header\r\nDateTime\r\n=\r\n]]\r\n") << QString() << couldNot;
+  QTest::newRow("broken lines") << QByteArray("[header\r\nDateTime\r\n=\r\n]]\r\n") << QString()
+                                << couldNot;
 }
 
 void TestNativeFile::badInputLeavesStoreUnchanged() {
@@ -474,7 +500,8 @@ void TestNativeFile::failedSaveKeepsTheOldFile() {
   const bool enforced = !QFile(locked + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
   if (enforced)
     QVERIFY(!f.file().writeVtr(locked + QStringLiteral("/prog.vtr"), 2));
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(locked,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   QCOMPARE(readAll(locked + QStringLiteral("/prog.vtr")), QByteArray("previous"));
 }
 
@@ -570,7 +597,8 @@ void TestNativeFile::standardZipToolReadsOurArchive() {
   QVERIFY(text.contains("Name=\"Metro\""));
 
   QProcess list;
-  list.start(sevenZip, {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-popen sesame"), path("ours.vtr")});
+  list.start(sevenZip, {QStringLiteral("l"), QStringLiteral("-slt"),
+                        QStringLiteral("-popen sesame"), path("ours.vtr")});
   QVERIFY(list.waitForFinished(30000));
   const QByteArray listing = list.readAllStandardOutput();
   QVERIFY2(listing.contains("Method = AES-256 Deflate"), listing.constData());

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   app();
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   ScriptedPrompter prompter;
-  prompter.answer(Prompter::Button::Yes);  // let conversions run
+  prompter.answer(Prompter::Button::Yes); // let conversions run
   prompter.answerText(QStringLiteral("password"));
   VantorCore first(&prompter);
   first.model().selectCommandSet(QStringLiteral("BCD996T"));

@@ -33,15 +33,24 @@ void TestCodes::systemTypes_data() {
   QTest::addColumn<int>("position");
   QTest::addColumn<QString>("code");
   QTest::addColumn<QString>("name");
-  QTest::newRow("2 first") << 2 << 0 << "CNV" << "Conventional";
-  QTest::newRow("2 MOT1") << 2 << 1 << "MOT1" << "Motorola Type 1";
-  QTest::newRow("2 EDC") << 2 << 3 << "EDC" << "EDACS Narrow/Wide";
-  QTest::newRow("2 last") << 2 << 5 << "LTR" << "LTR";
-  QTest::newRow("1 first") << 1 << 0 << "CNV" << "Conventional";
-  QTest::newRow("1 M82S") << 1 << 1 << "M82S" << "Motorola 800MHz Type 2 Standard";
-  QTest::newRow("1 M81P") << 1 << 7 << "M81P" << "Motorola 800MHz Type 1 Splinter";
-  QTest::newRow("1 EDS") << 1 << 10 << "EDS" << "EDACS SCAT";
-  QTest::newRow("1 last") << 1 << 12 << "MP25" << "Motorola P25";
+  QTest::newRow("2 first") << 2 << 0 << "CNV"
+                           << "Conventional";
+  QTest::newRow("2 MOT1") << 2 << 1 << "MOT1"
+                          << "Motorola Type 1";
+  QTest::newRow("2 EDC") << 2 << 3 << "EDC"
+                         << "EDACS Narrow/Wide";
+  QTest::newRow("2 last") << 2 << 5 << "LTR"
+                          << "LTR";
+  QTest::newRow("1 first") << 1 << 0 << "CNV"
+                           << "Conventional";
+  QTest::newRow("1 M82S") << 1 << 1 << "M82S"
+                          << "Motorola 800MHz Type 2 Standard";
+  QTest::newRow("1 M81P") << 1 << 7 << "M81P"
+                          << "Motorola 800MHz Type 1 Splinter";
+  QTest::newRow("1 EDS") << 1 << 10 << "EDS"
+                         << "EDACS SCAT";
+  QTest::newRow("1 last") << 1 << 12 << "MP25"
+                          << "Motorola P25";
 }
 
 void TestCodes::systemTypes() {
@@ -63,7 +72,7 @@ void TestCodes::systemTypeTablesLineUp() {
     QCOMPARE(systemTypeCode(cs, -1), QStringLiteral("CNV"));
     QCOMPARE(systemTypeCode(cs, 13), QStringLiteral("CNV"));
   }
-  QCOMPARE(systemTypePosition(2, QStringLiteral("M82S")), 0);  // a command set 1 code
+  QCOMPARE(systemTypePosition(2, QStringLiteral("M82S")), 0); // a command set 1 code
   QCOMPARE(systemTypePosition(1, QStringLiteral("XYZ")), 0);
 }
 
@@ -154,18 +163,54 @@ void TestCodes::displayToScanner_data() {
   QTest::addColumn<QString>("model");
   QTest::addColumn<QString>("checked");
   QTest::addColumn<QString>("unchecked");
-  QTest::newRow("no dot") << "155" << "BCD396T" << "155" << "01550000";
-  QTest::newRow("short fraction") << "155.5" << "BCD396T" << "01555000" << "01555000";
-  QTest::newRow("full") << "155.2350" << "BCD396T" << "01552350" << "01552350";
-  QTest::newRow("long fraction cut") << "155.123456" << "BCD396T" << "01551234" << "01551234";
-  QTest::newRow("above 1300") << "1400.0" << "BCD396T" << "00250000" << "00250000";
-  QTest::newRow("1300 allowed") << "1300.0" << "BCD396T" << "13000000" << "13000000";
-  QTest::newRow("below 25") << "10.0" << "BCD396T" << "00250000" << "00100000";
-  QTest::newRow("below 25 on BR330T") << "10.0" << "BR330T" << "00100000" << "00100000";
-  QTest::newRow("25 allowed") << "25.0" << "BCD996T" << "00250000" << "00250000";
-  QTest::newRow("garbage megahertz") << "abc.5" << "BCD396T" << "00250000" << "00005000";
-  QTest::newRow("empty") << "" << "BCD396T" << "" << "00000000";
-  QTest::newRow("scanner form passes") << "08510125" << "BCD396T" << "08510125" << "00250000";
+  QTest::newRow("no dot") << "155"
+                          << "BCD396T"
+                          << "155"
+                          << "01550000";
+  QTest::newRow("short fraction") << "155.5"
+                                  << "BCD396T"
+                                  << "01555000"
+                                  << "01555000";
+  QTest::newRow("full") << "155.2350"
+                        << "BCD396T"
+                        << "01552350"
+                        << "01552350";
+  QTest::newRow("long fraction cut") << "155.123456"
+                                     << "BCD396T"
+                                     << "01551234"
+                                     << "01551234";
+  QTest::newRow("above 1300") << "1400.0"
+                              << "BCD396T"
+                              << "00250000"
+                              << "00250000";
+  QTest::newRow("1300 allowed") << "1300.0"
+                                << "BCD396T"
+                                << "13000000"
+                                << "13000000";
+  QTest::newRow("below 25") << "10.0"
+                            << "BCD396T"
+                            << "00250000"
+                            << "00100000";
+  QTest::newRow("below 25 on BR330T") << "10.0"
+                                      << "BR330T"
+                                      << "00100000"
+                                      << "00100000";
+  QTest::newRow("25 allowed") << "25.0"
+                              << "BCD996T"
+                              << "00250000"
+                              << "00250000";
+  QTest::newRow("garbage megahertz") << "abc.5"
+                                     << "BCD396T"
+                                     << "00250000"
+                                     << "00005000";
+  QTest::newRow("empty") << ""
+                         << "BCD396T"
+                         << ""
+                         << "00000000";
+  QTest::newRow("scanner form passes") << "08510125"
+                                       << "BCD396T"
+                                       << "08510125"
+                                       << "00250000";
 }
 
 void TestCodes::displayToScanner() {
@@ -180,15 +225,24 @@ void TestCodes::displayToScanner() {
 void TestCodes::scannerToDisplay_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("display");
-  QTest::newRow("vhf") << "01550000" << "155.0000";
-  QTest::newRow("800") << "08510125" << "851.0125";
-  QTest::newRow("low") << "00250000" << "25.0000";
-  QTest::newRow("already display") << "155.2350" << "155.2350";
-  QTest::newRow("none") << "-1" << "-1";
-  QTest::newRow("eight with dash") << "0155-000" << "0155-000";
-  QTest::newRow("eight with colon") << "0155:000" << "0155:000";
-  QTest::newRow("seven digits") << "1550000" << "1550000";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("vhf") << "01550000"
+                       << "155.0000";
+  QTest::newRow("800") << "08510125"
+                       << "851.0125";
+  QTest::newRow("low") << "00250000"
+                       << "25.0000";
+  QTest::newRow("already display") << "155.2350"
+                                   << "155.2350";
+  QTest::newRow("none") << "-1"
+                        << "-1";
+  QTest::newRow("eight with dash") << "0155-000"
+                                   << "0155-000";
+  QTest::newRow("eight with colon") << "0155:000"
+                                    << "0155:000";
+  QTest::newRow("seven digits") << "1550000"
+                                << "1550000";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void TestCodes::scannerToDisplay() {
@@ -201,13 +255,20 @@ void TestCodes::units_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("unit");
   QTest::addColumn<bool>("number");
-  QTest::newRow("display form") << "155.2350" << "MHz" << true;
-  QTest::newRow("scanner form") << "01552350" << "MHz" << true;
-  QTest::newRow("nine long") << "123456789" << "MHz" << true;
-  QTest::newRow("talkgroup") << "1234" << "" << true;
-  QTest::newRow("edacs afs") << "02-123" << "" << false;
-  QTest::newRow("dash with dot") << "1.5-2" << "" << false;
-  QTest::newRow("empty") << "" << "" << false;
+  QTest::newRow("display form") << "155.2350"
+                                << "MHz" << true;
+  QTest::newRow("scanner form") << "01552350"
+                                << "MHz" << true;
+  QTest::newRow("nine long") << "123456789"
+                             << "MHz" << true;
+  QTest::newRow("talkgroup") << "1234"
+                             << "" << true;
+  QTest::newRow("edacs afs") << "02-123"
+                             << "" << false;
+  QTest::newRow("dash with dot") << "1.5-2"
+                                 << "" << false;
+  QTest::newRow("empty") << ""
+                         << "" << false;
 }
 
 void TestCodes::units() {
@@ -256,10 +317,14 @@ void TestCodes::wordsToNumbers() {
 void TestCodes::nameFilter_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("kept");
-  QTest::newRow("plain") << "Fire Dispatch" << "Fire Dispatch";
-  QTest::newRow("comma") << "Fire, Main" << "Fire Main";
-  QTest::newRow("controls") << "A\tB\nC" << "ABC";
-  QTest::newRow("tilde kept") << "~!@#" << "~!@#";
+  QTest::newRow("plain") << "Fire Dispatch"
+                         << "Fire Dispatch";
+  QTest::newRow("comma") << "Fire, Main"
+                         << "Fire Main";
+  QTest::newRow("controls") << "A\tB\nC"
+                            << "ABC";
+  QTest::newRow("tilde kept") << "~!@#"
+                              << "~!@#";
   QTest::newRow("latin-1 dropped") << QString::fromLatin1("Caf\xe9") << "Caf";
   QTest::newRow("delete dropped") << QString::fromLatin1("A\x7f") << "A";
 }

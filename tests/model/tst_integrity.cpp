@@ -22,8 +22,10 @@ struct TwoSystems {
     log.setEnabled(true);
     store.systems.append({.Index = 1, .Name = QStringLiteral("A")});
     store.systems.append({.Index = 2, .Name = QStringLiteral("B")});
-    store.groups.append({.Index = 10, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("GA")});
-    store.groups.append({.Index = 20, .SystemIndex = 2, .Type = QStringLiteral("T"), .Name = QStringLiteral("GB")});
+    store.groups.append(
+        {.Index = 10, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("GA")});
+    store.groups.append(
+        {.Index = 20, .SystemIndex = 2, .Type = QStringLiteral("T"), .Name = QStringLiteral("GB")});
     store.baseIndex = 900;
   }
 };
@@ -62,7 +64,7 @@ void TestIntegrity::strayChannelsGoToOneLostGroupOfTheirSystem() {
     QCOMPARE(t.store.channels[i].GroupIndex, lost.Index);
     QCOMPARE(t.store.channels[i].SystemIndex, 2);
   }
-  QVERIFY(t.integrity.checkGroupIntegrity());  // nothing left to repair
+  QVERIFY(t.integrity.checkGroupIntegrity()); // nothing left to repair
   QCOMPARE(t.store.groups.size(), 3);
 }
 
@@ -83,20 +85,23 @@ void TestIntegrity::strayTalkgroupsAndTrunkFrequencies() {
 }
 
 void TestIntegrity::leafCollisions_data() {
-  QTest::addColumn<int>("check");  // 0 channel, 1 TGID, 2 trunk frequency
+  QTest::addColumn<int>("check"); // 0 channel, 1 TGID, 2 trunk frequency
   QTest::addColumn<QStringList>("log");
-  QTest::newRow("channel") << 0 << QStringList{
-      "checkChannelIndex(cnv): Collision, using 5 already, moving to 901",
-      "checkTGIDIndex(cnv): Collision, using 5 already, moving to 902",
-      "checkTFreqIndex(cnv): Collision, using 5 already, moving to 903"};
-  QTest::newRow("talkgroup") << 1 << QStringList{
-      "checkTGIDIndex(tgid): Collision, using 5 already, moving to 901",
-      "checkChannelIndex(cnv): Collision, using 5 already, moving to 902",
-      "checkTfreqIndex(tfreq): Collision, using 5 already, moving to 903"};
-  QTest::newRow("trunk frequency") << 2 << QStringList{
-      "checkTFreqIndex(tfreq): Collision, using 5 already, moving to 901",
-      "checkTGIDIndex(tgid): Collision, using 5 already, moving to 902",
-      "checkChannelIndex(cnv): Collision, using 5 already, moving to 903"};
+  QTest::newRow("channel")
+      << 0
+      << QStringList{"checkChannelIndex(cnv): Collision, using 5 already, moving to 901",
+                     "checkTGIDIndex(cnv): Collision, using 5 already, moving to 902",
+                     "checkTFreqIndex(cnv): Collision, using 5 already, moving to 903"};
+  QTest::newRow("talkgroup")
+      << 1
+      << QStringList{"checkTGIDIndex(tgid): Collision, using 5 already, moving to 901",
+                     "checkChannelIndex(cnv): Collision, using 5 already, moving to 902",
+                     "checkTfreqIndex(tfreq): Collision, using 5 already, moving to 903"};
+  QTest::newRow("trunk frequency")
+      << 2
+      << QStringList{"checkTFreqIndex(tfreq): Collision, using 5 already, moving to 901",
+                     "checkTGIDIndex(tgid): Collision, using 5 already, moving to 902",
+                     "checkChannelIndex(cnv): Collision, using 5 already, moving to 903"};
 }
 
 void TestIntegrity::leafCollisions() {
@@ -106,11 +111,17 @@ void TestIntegrity::leafCollisions() {
   t.store.channels.append({.Index = 5, .GroupIndex = 10});
   t.store.talkgroups.append({.Index = 5, .GroupIndex = 20});
   t.store.trunkFrequencies.append({.Index = 5});
-  t.store.groups.append({.Index = 5});  // groups are not the leaf checks' business
+  t.store.groups.append({.Index = 5}); // groups are not the leaf checks' business
   switch (check) {
-  case 0: t.integrity.checkChannelIndex(5); break;
-  case 1: t.integrity.checkTGIDIndex(5); break;
-  default: t.integrity.checkTFreqIndex(5); break;
+  case 0:
+    t.integrity.checkChannelIndex(5);
+    break;
+  case 1:
+    t.integrity.checkTGIDIndex(5);
+    break;
+  default:
+    t.integrity.checkTFreqIndex(5);
+    break;
   }
   QCOMPARE(messagesOf(t.log), log);
   QCOMPARE(t.store.findGroup(5), 2);
@@ -126,8 +137,8 @@ void TestIntegrity::groupCollisionMovesTheGroupAndItsChildren() {
   t.store.trunkFrequencies.append({.Index = 300, .SystemIndex = 1, .GroupIndex = 10});
   t.store.channels.append({.Index = 101, .GroupIndex = 20, .SystemIndex = 2});
   QVERIFY(t.integrity.checkGroupIndex(10));
-  QCOMPARE(messagesOf(t.log), QStringList{
-      "checkGroupIndex(): Collision, using 10 already for group GA which belongs to system A, moving to 901"});
+  QCOMPARE(messagesOf(t.log), QStringList{"checkGroupIndex(): Collision, using 10 already for "
+                                          "group GA which belongs to system A, moving to 901"});
   QCOMPARE(t.store.groups[0].Index, 901);
   QCOMPARE(t.store.channels[0].GroupIndex, 901);
   QCOMPARE(t.store.talkgroups[0].GroupIndex, 901);
@@ -139,8 +150,8 @@ void TestIntegrity::groupCollisionWithoutSystemFails() {
   TwoSystems t;
   t.store.groups.append({.Index = 30, .SystemIndex = 99, .Name = QStringLiteral("Orphan")});
   QVERIFY(t.integrity.checkGroupIndex(30));
-  QCOMPARE(messagesOf(t.log), QStringList{
-      "checkGroupIndex(): Collision check FAILED, group index 30 (iteration 2)"});
+  QCOMPARE(messagesOf(t.log),
+           QStringList{"checkGroupIndex(): Collision check FAILED, group index 30 (iteration 2)"});
   QCOMPARE(t.store.groups[2].Index, 30);
   QCOMPARE(t.store.baseIndex, 900);
 }
@@ -154,7 +165,8 @@ void TestIntegrity::systemCollisionMovesEverythingOfTheSystem() {
   t.store.trunks.append({.Index = 1});
   t.store.bandplans.append({.Index = 1});
   QVERIFY(t.integrity.checkSystemIndex(1));
-  QCOMPARE(messagesOf(t.log), QStringList{"checkSystemIndex(): Collision, using 1 already, moving to 901"});
+  QCOMPARE(messagesOf(t.log),
+           QStringList{"checkSystemIndex(): Collision, using 1 already, moving to 901"});
   QCOMPARE(t.store.systems[0].Index, 901);
   QCOMPARE(t.store.groups[0].SystemIndex, 901);
   QCOMPARE(t.store.groups[1].SystemIndex, 2);
@@ -186,18 +198,26 @@ void TestIntegrity::noCollisionChangesNothing() {
 
 void TestIntegrity::dumpListsAndRepairs() {
   TwoSystems t;
-  t.store.systems.modify(0, [](TVTSystem& s) { s.Type = QStringLiteral("CNV"); s.APCO = QStringLiteral("AUTO"); s.Threshold = -1; });
-  t.store.channels.append({.Index = 100, .GroupIndex = 10, .SystemIndex = 1, .Name = QStringLiteral("Main"), .Frequency = QStringLiteral("01552350")});
-  t.store.channels.append({.Index = 101, .GroupIndex = 10, .SystemIndex = 2, .Name = QStringLiteral("Stray")});
+  t.store.systems.modify(0, [](TVTSystem& s) {
+    s.Type = QStringLiteral("CNV");
+    s.APCO = QStringLiteral("AUTO");
+    s.Threshold = -1;
+  });
+  t.store.channels.append({.Index = 100,
+                           .GroupIndex = 10,
+                           .SystemIndex = 1,
+                           .Name = QStringLiteral("Main"),
+                           .Frequency = QStringLiteral("01552350")});
+  t.store.channels.append(
+      {.Index = 101, .GroupIndex = 10, .SystemIndex = 2, .Name = QStringLiteral("Stray")});
   t.store.locations.append({.Index = 3, .Name = QStringLiteral("Home")});
-  const QStringList lines = t.integrity.integrityDump({QStringLiteral("->D 1 to 2, sep 3")}, QStringLiteral("1.0"), QStringLiteral("Vantor"));
-  QCOMPARE(lines.mid(0, 6), (QStringList{
-      "->D 1 to 2, sep 3",
-      "->S0 i: 1 CNV A (AP: AUTO, -1)",
-      "--->G0 i: 10 C GA",
-      "------>C0 i: 100 /g: 10 / s: 1 Main 01552350",
-      "-------------------------vvvv BROKEN (fixed)!",
-      "------>C1 i: 101 /g: 901 / s: 2 Stray "}));
+  const QStringList lines = t.integrity.integrityDump(
+      {QStringLiteral("->D 1 to 2, sep 3")}, QStringLiteral("1.0"), QStringLiteral("Vantor"));
+  QCOMPARE(lines.mid(0, 6),
+           (QStringList{"->D 1 to 2, sep 3", "->S0 i: 1 CNV A (AP: AUTO, -1)", "--->G0 i: 10 C GA",
+                        "------>C0 i: 100 /g: 10 / s: 1 Main 01552350",
+                        "-------------------------vvvv BROKEN (fixed)!",
+                        "------>C1 i: 101 /g: 901 / s: 2 Stray "}));
   QVERIFY(lines.contains(QStringLiteral("Chn: 1 Stray, id 101, gid 901, sid 2")));
   QVERIFY(lines.contains(QStringLiteral("LOC: 0 Home, sid 3")));
   QCOMPARE(lines.last(), QStringLiteral("T: Vantor"));

@@ -66,8 +66,10 @@ void TestProgrammingBrowser::modelsPassTheTester_data() {
 void TestProgrammingBrowser::modelsPassTheTester() {
   QFETCH(int, commandSet);
   Fixture f(commandSet == 2 ? QStringLiteral("BCD996T") : QStringLiteral("BCD396T"));
-  QAbstractItemModelTester treeTester(&f.tree(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-  QAbstractItemModelTester gridTester(&f.browser().grid(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QAbstractItemModelTester treeTester(&f.tree(),
+                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QAbstractItemModelTester gridTester(&f.browser().grid(),
+                                      QAbstractItemModelTester::FailureReportingMode::QtTest);
   fillSampleProgramming(f.store(), commandSet);
   f.browser().rebuildTree();
   for (const QModelIndex& n : f.tree().allNodes())
@@ -80,22 +82,40 @@ void TestProgrammingBrowser::modelsPassTheTester() {
 void TestProgrammingBrowser::treeCaptionsAndOrder() {
   Fixture f;
   ProgrammingStore& s = f.store();
-  s.systems.append({.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("County"), .QuickKey = 5});
-  s.groups.append({.Index = 10, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Fire"), .QuickKey = -1});
-  s.groups.append({.Index = 11, .SystemIndex = 1, .Type = QStringLiteral("T"), .Name = QStringLiteral("Not shown")});
+  s.systems.append(
+      {.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("County"), .QuickKey = 5});
+  s.groups.append({.Index = 10,
+                   .SystemIndex = 1,
+                   .Type = QStringLiteral("C"),
+                   .Name = QStringLiteral("Fire"),
+                   .QuickKey = -1});
+  s.groups.append({.Index = 11,
+                   .SystemIndex = 1,
+                   .Type = QStringLiteral("T"),
+                   .Name = QStringLiteral("Not shown")});
   for (int i = 0; i < 5; ++i)
     s.channels.append({.Index = 100 + i, .GroupIndex = 10, .SystemIndex = 1});
-  s.systems.append({.Index = 2, .Type = QStringLiteral("MOT2"), .Name = QStringLiteral("Metro"), .QuickKey = -1});
+  s.systems.append({.Index = 2,
+                    .Type = QStringLiteral("MOT2"),
+                    .Name = QStringLiteral("Metro"),
+                    .QuickKey = -1});
   s.sites.append({.Index = 20, .Name = QStringLiteral("North"), .QuickKey = 3, .SystemIndex = 2});
   s.sites.append({.Index = 21, .Name = QStringLiteral("Gone"), .SystemIndex = 2, .Delete = true});
   s.trunkFrequencies.append({.Index = 200, .SystemIndex = 2, .GroupIndex = 20});
   s.trunkFrequencies.append({.Index = 201, .SystemIndex = 2, .GroupIndex = 20});
-  s.groups.append({.Index = 12, .SystemIndex = 2, .Type = QStringLiteral("T"), .Name = QStringLiteral("Police"), .QuickKey = 0});
+  s.groups.append({.Index = 12,
+                   .SystemIndex = 2,
+                   .Type = QStringLiteral("T"),
+                   .Name = QStringLiteral("Police"),
+                   .QuickKey = 0});
   s.talkgroups.append({.Index = 300, .SystemIndex = 2, .GroupIndex = 12});
-  s.groups.append({.Index = 13, .SystemIndex = 2, .Type = QStringLiteral("C"), .Name = QStringLiteral("Hidden C")});
+  s.groups.append({.Index = 13,
+                   .SystemIndex = 2,
+                   .Type = QStringLiteral("C"),
+                   .Name = QStringLiteral("Hidden C")});
   f.browser().rebuildTree();
-  QCOMPARE(f.captions(), (QStringList{"[5] County {2/5}", "  Fire {5}",
-                                      "Metro {2/1}", "  [3]North {2}", "  [0] Police {1}"}));
+  QCOMPARE(f.captions(), (QStringList{"[5] County {2/5}", "  Fire {5}", "Metro {2/1}",
+                                      "  [3]North {2}", "  [0] Police {1}"}));
 }
 
 void TestProgrammingBrowser::trunkedSystemWithoutSitesShowsItsTrunkFrequencies() {
@@ -107,7 +127,7 @@ void TestProgrammingBrowser::trunkedSystemWithoutSitesShowsItsTrunkFrequencies()
   const QModelIndex first = f.tree().index(0, 0, metro);
   QCOMPARE(f.tree().kind(first), NodeKind::TrunkFrequencies);
   QCOMPARE(f.tree().caption(first), QStringLiteral("Trunk Frequencies"));
-  QCOMPARE(f.tree().recordIndex(first), f.store().groups[2].Index);  // the "C" group
+  QCOMPARE(f.tree().recordIndex(first), f.store().groups[2].Index); // the "C" group
 
   QSignalSpy shown(&f.browser(), &ProgrammingBrowser::siteShown);
   f.browser().display(first);
@@ -143,17 +163,19 @@ Q_DECLARE_METATYPE(NodeKind)
 void TestProgrammingBrowser::selectionShowsTheRightPanelAndGrid_data() {
   QTest::addColumn<int>("commandSet");
   QTest::addColumn<NodeKind>("kind");
-  QTest::addColumn<int>("position");  // of the record in its table
+  QTest::addColumn<int>("position"); // of the record in its table
   QTest::addColumn<QString>("panel");
   QTest::addColumn<int>("mode");
   QTest::addColumn<int>("rows");
   QTest::addColumn<QString>("caption");
-  QTest::newRow("conventional system") << 2 << NodeKind::ConventionalSystem << 0 << "system" << -1 << 0
-                                       << "System Properties -   County \"Fire\"   (Conventional)";
+  QTest::newRow("conventional system")
+      << 2 << NodeKind::ConventionalSystem << 0 << "system" << -1 << 0
+      << "System Properties -   County \"Fire\"   (Conventional)";
   QTest::newRow("trunked system, base") << 2 << NodeKind::TrunkedSystem << 1 << "system" << -1 << 0
                                         << "System Properties - Metro (Motorola Type 2)";
-  QTest::newRow("trunked system, handheld") << 1 << NodeKind::TrunkedSystem << 1 << "system" << -1 << 0
-                                            << "System Properties - Metro (Motorola 800MHz Type 2 Standard)";
+  QTest::newRow("trunked system, handheld")
+      << 1 << NodeKind::TrunkedSystem << 1 << "system" << -1 << 0
+      << "System Properties - Metro (Motorola 800MHz Type 2 Standard)";
   QTest::newRow("site") << 2 << NodeKind::Site << 0 << "site" << int(dtTrunkFreq) << 3
                         << "Site Properties - [4]North Site {3} (System: Metro {1/2})";
   QTest::newRow("C group") << 2 << NodeKind::Group << 0 << "group" << int(dtChannel) << 2
@@ -174,7 +196,7 @@ void TestProgrammingBrowser::selectionShowsTheRightPanelAndGrid() {
   fillSampleProgramming(f.store(), commandSet);
   f.browser().rebuildTree();
   const ProgrammingStore& s = f.store();
-  const qint32 index = kind == NodeKind::Site ? s.sites[position].Index
+  const qint32 index = kind == NodeKind::Site    ? s.sites[position].Index
                        : kind == NodeKind::Group ? s.groups[position].Index
                                                  : s.systems[position].Index;
   QSignalSpy system(&f.browser(), &ProgrammingBrowser::systemShown);
@@ -217,14 +239,30 @@ void TestProgrammingBrowser::systemPanelVisibility_data() {
   QTest::addColumn<bool>("afs");
   QTest::addColumn<bool>("fleetMap");
   QTest::addColumn<bool>("motorola");
-  QTest::newRow("base, trunked") << "BCD996T" << "MOT2" << false << true << 2 << true << true << false << false << true;
-  QTest::newRow("base, conventional") << "BCD996T" << "CNV" << true << true << 0 << false << false << false << false << false;
-  QTest::newRow("base, LTR") << "BCT15" << "LTR" << false << true << 5 << true << false << false << false << false;
-  QTest::newRow("base, EDACS") << "BCT15" << "EDC" << false << true << 3 << true << false << true << false << true;
-  QTest::newRow("base, Type 1") << "BCD996T" << "MOT1" << false << true << 1 << true << false << false << true << true;
-  QTest::newRow("handheld, trunked") << "BCD396T" << "M82S" << true << false << 1 << true << true << false << false << true;
-  QTest::newRow("handheld without 96") << "BR330T" << "M82S" << true << false << 1 << true << false << false << false << true;
-  QTest::newRow("no trunking model") << "SC230" << "M82S" << true << false << 0 << false << false << false << false << true;
+  QTest::newRow("base, trunked") << "BCD996T"
+                                 << "MOT2" << false << true << 2 << true << true << false << false
+                                 << true;
+  QTest::newRow("base, conventional")
+      << "BCD996T"
+      << "CNV" << true << true << 0 << false << false << false << false << false;
+  QTest::newRow("base, LTR") << "BCT15"
+                             << "LTR" << false << true << 5 << true << false << false << false
+                             << false;
+  QTest::newRow("base, EDACS") << "BCT15"
+                               << "EDC" << false << true << 3 << true << false << true << false
+                               << true;
+  QTest::newRow("base, Type 1") << "BCD996T"
+                                << "MOT1" << false << true << 1 << true << false << false << true
+                                << true;
+  QTest::newRow("handheld, trunked")
+      << "BCD396T"
+      << "M82S" << true << false << 1 << true << true << false << false << true;
+  QTest::newRow("handheld without 96")
+      << "BR330T"
+      << "M82S" << true << false << 1 << true << false << false << false << true;
+  QTest::newRow("no trunking model")
+      << "SC230"
+      << "M82S" << true << false << 0 << false << false << false << false << true;
 }
 
 void TestProgrammingBrowser::systemPanelVisibility() {
@@ -239,7 +277,8 @@ void TestProgrammingBrowser::systemPanelVisibility() {
   QFETCH(bool, fleetMap);
   QFETCH(bool, motorola);
   Fixture f(model);
-  f.store().systems.append({.Index = 1, .Type = type, .Name = QStringLiteral("S"), .QK = QStringLiteral("1111111111")});
+  f.store().systems.append(
+      {.Index = 1, .Type = type, .Name = QStringLiteral("S"), .QK = QStringLiteral("1111111111")});
   if (type != QLatin1String("CNV"))
     f.store().trunks.append({.Index = 1, .EDACS = 1});
   f.browser().rebuildTree();
@@ -252,7 +291,7 @@ void TestProgrammingBrowser::systemPanelVisibility() {
   QCOMPARE(st.showTrunkBox, trunkBox);
   QCOMPARE(st.showApco.value_or(false), apco);
   QCOMPARE(st.showAfs.value_or(false), afs);
-  QCOMPARE(st.afs, afs);  // hidden means unticked
+  QCOMPARE(st.afs, afs); // hidden means unticked
   QCOMPARE(st.showFleetMap.value_or(false), fleetMap);
   QCOMPARE(st.showMotorolaOptions.value_or(false), motorola);
 }
@@ -260,11 +299,29 @@ void TestProgrammingBrowser::systemPanelVisibility() {
 void TestProgrammingBrowser::showingASystemRewritesItsQuickKeyText() {
   Fixture f;
   ProgrammingStore& s = f.store();
-  s.systems.append({.Index = 1, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("S"), .QK = QStringLiteral("2222222222")});
-  s.groups.append({.Index = 10, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("One"), .QuickKey = 1});
-  s.groups.append({.Index = 11, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Two"), .QuickKey = 2});
-  s.groups.append({.Index = 12, .SystemIndex = 1, .Type = QStringLiteral("C"), .Name = QStringLiteral("Two again"), .QuickKey = 2});
-  s.systems.append({.Index = 2, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("T"), .QK = QStringLiteral("0x1")});
+  s.systems.append({.Index = 1,
+                    .Type = QStringLiteral("CNV"),
+                    .Name = QStringLiteral("S"),
+                    .QK = QStringLiteral("2222222222")});
+  s.groups.append({.Index = 10,
+                   .SystemIndex = 1,
+                   .Type = QStringLiteral("C"),
+                   .Name = QStringLiteral("One"),
+                   .QuickKey = 1});
+  s.groups.append({.Index = 11,
+                   .SystemIndex = 1,
+                   .Type = QStringLiteral("C"),
+                   .Name = QStringLiteral("Two"),
+                   .QuickKey = 2});
+  s.groups.append({.Index = 12,
+                   .SystemIndex = 1,
+                   .Type = QStringLiteral("C"),
+                   .Name = QStringLiteral("Two again"),
+                   .QuickKey = 2});
+  s.systems.append({.Index = 2,
+                    .Type = QStringLiteral("CNV"),
+                    .Name = QStringLiteral("T"),
+                    .QK = QStringLiteral("0x1")});
   s.groups.append({.Index = 20, .SystemIndex = 2, .Type = QStringLiteral("C"), .QuickKey = 1});
   f.browser().rebuildTree();
   QSignalSpy shown(&f.browser(), &ProgrammingBrowser::systemShown);
@@ -289,8 +346,10 @@ void TestProgrammingBrowser::hiddenColumns_data() {
   QTest::newRow("channels, 396") << int(dtChannel) << "BCD396T" << QList<int>{10, 13};
   QTest::newRow("channels, small handheld") << int(dtChannel) << "SC230" << QList<int>{9, 10, 13};
   QTest::newRow("talkgroups") << int(dtTGID) << "BCD996T" << QList<int>{2, 3, 4, 6, 7, 10, 13};
-  QTest::newRow("talkgroups, small handheld") << int(dtTGID) << "BC246T" << QList<int>{2, 3, 4, 6, 7, 9, 10, 13};
-  QTest::newRow("trunk frequencies") << int(dtTrunkFreq) << "BCD996T" << QList<int>{2, 4, 6, 7, 8, 9, 10, 13};
+  QTest::newRow("talkgroups, small handheld")
+      << int(dtTGID) << "BC246T" << QList<int>{2, 3, 4, 6, 7, 9, 10, 13};
+  QTest::newRow("trunk frequencies")
+      << int(dtTrunkFreq) << "BCD996T" << QList<int>{2, 4, 6, 7, 8, 9, 10, 13};
 }
 
 void TestProgrammingBrowser::hiddenColumns() {
@@ -321,14 +380,22 @@ void TestProgrammingBrowser::sortingTheGridReordersTheStoreForGood() {
   Fixture f;
   ProgrammingStore& s = f.store();
   s.systems.append({.Index = 1, .Type = QStringLiteral("MOT2"), .Name = QStringLiteral("Metro")});
-  s.groups.append({.Index = 2, .SystemIndex = 1, .Type = QStringLiteral("T"), .Name = QStringLiteral("A")});
-  s.groups.append({.Index = 3, .SystemIndex = 1, .Type = QStringLiteral("T"), .Name = QStringLiteral("B")});
-  s.talkgroups.append({.Index = 9, .Name = QStringLiteral("Other"), .TGID = QStringLiteral("1"),
-                       .SystemIndex = 1, .GroupIndex = 3});
+  s.groups.append(
+      {.Index = 2, .SystemIndex = 1, .Type = QStringLiteral("T"), .Name = QStringLiteral("A")});
+  s.groups.append(
+      {.Index = 3, .SystemIndex = 1, .Type = QStringLiteral("T"), .Name = QStringLiteral("B")});
+  s.talkgroups.append({.Index = 9,
+                       .Name = QStringLiteral("Other"),
+                       .TGID = QStringLiteral("1"),
+                       .SystemIndex = 1,
+                       .GroupIndex = 3});
   const char* tgids[] = {"300", "25", "1000", "7"};
   for (int i = 0; i < 4; ++i)
-    s.talkgroups.append({.Index = 10 + i, .Name = QStringLiteral("T%1").arg(i),
-                         .TGID = QLatin1String(tgids[i]), .SystemIndex = 1, .GroupIndex = 2});
+    s.talkgroups.append({.Index = 10 + i,
+                         .Name = QStringLiteral("T%1").arg(i),
+                         .TGID = QLatin1String(tgids[i]),
+                         .SystemIndex = 1,
+                         .GroupIndex = 2});
   s.baseIndex = 20;
   f.browser().rebuildTree();
   f.browser().display(f.node(NodeKind::Group, 2));
@@ -351,7 +418,7 @@ void TestProgrammingBrowser::sortingTheGridReordersTheStoreForGood() {
   QCOMPARE(order(reader.store()), (QStringList{"1", "7", "25", "300", "1000"}));
 
   f.browser().grid().sort(ProgrammingGridModel::NameColumn, Qt::DescendingOrder);
-  QCOMPARE(order(s), (QStringList{"1", "7", "1000", "25", "300"}));  // T3, T2, T1, T0
+  QCOMPARE(order(s), (QStringList{"1", "7", "1000", "25", "300"})); // T3, T2, T1, T0
 }
 
 void TestProgrammingBrowser::trunkFrequencyNodeShowsAndSavesTheSystemBandplan() {
@@ -368,7 +435,8 @@ void TestProgrammingBrowser::trunkFrequencyNodeShowsAndSavesTheSystemBandplan() 
   QVERIFY(st.showBandplanButtons);
   QCOMPARE(st.bandplan->base[0], QStringLiteral("851.0125"));
   QCOMPARE(st.bandplan->offset[0], QStringLiteral("380"));
-  QVERIFY(f.core.debugLog().lines().last().endsWith(QStringLiteral("checked bandplan, no match (1, index 999)")));
+  QVERIFY(f.core.debugLog().lines().last().endsWith(
+      QStringLiteral("checked bandplan, no match (1, index 999)")));
 
   BandplanView edited = *st.bandplan;
   edited.base[1] = QStringLiteral("935.0125");

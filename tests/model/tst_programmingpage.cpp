@@ -12,8 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -86,8 +86,8 @@ void TestProgrammingPage::selectingNodesShowsTheirPanel() {
   const QModelIndex node = w.core().browser().tree().find(kind, index);
   page->lstPrgSysGrp->setCurrentIndex(node);
 
-  for (QWidget* p : {static_cast<QWidget*>(page->grpPrgSystem), static_cast<QWidget*>(page->grpPrgSite),
-                     static_cast<QWidget*>(page->grpPrg)})
+  for (QWidget* p : {static_cast<QWidget*>(page->grpPrgSystem),
+                     static_cast<QWidget*>(page->grpPrgSite), static_cast<QWidget*>(page->grpPrg)})
     QCOMPARE(p->isVisible(), p->objectName() == panel);
   int shown = 0;
   for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
@@ -99,7 +99,8 @@ void TestProgrammingPage::selectingNodesShowsTheirPanel() {
   if (kind == NodeKind::Site) {
     QVERIFY(page->grpPrgSite->isAncestorOf(page->lstPrg));
     QCOMPARE(page->grpPrgSite->txtSiteName->text(), QStringLiteral("North Site"));
-    QCOMPARE(page->grpPrgSite->cmbSiteType->currentText(), QStringLiteral("Motorola 800MHz Splinter"));
+    QCOMPARE(page->grpPrgSite->cmbSiteType->currentText(),
+             QStringLiteral("Motorola 800MHz Splinter"));
     QVERIFY(page->grpPrgSite->grpBandplan->isVisible());
   }
   if (kind == NodeKind::Group) {
@@ -108,7 +109,7 @@ void TestProgrammingPage::selectingNodesShowsTheirPanel() {
   }
   if (kind == NodeKind::TrunkedSystem) {
     QCOMPARE(page->grpPrgSystem->txtSystemName->text(), QStringLiteral("Metro"));
-    QVERIFY(!page->grpPrgSystem->cmbSystemQuickKey->isVisible());  // command set 2, trunked
+    QVERIFY(!page->grpPrgSystem->cmbSystemQuickKey->isVisible()); // command set 2, trunked
     QVERIFY(page->grpPrgSystem->cmbSystemRecord->isVisible());
     QCOMPARE(page->grpPrgSystem->cmbSystemType->currentText(), QStringLiteral("Motorola Type 2"));
     QVERIFY(page->grpPrgSystem->grpTrunk->isVisible());
@@ -124,16 +125,20 @@ void TestProgrammingPage::rebuildReexpandsTheLastExpandedCaption() {
   b.rebuildTree();
   w.show();
   QTreeView* tree = w.programmingPage->lstPrgSysGrp;
-  const QModelIndex metro = b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index);
+  const QModelIndex metro =
+      b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index);
   tree->expand(metro);
 
-  b.rebuildTree();  // nothing changed: Metro opens again
-  QVERIFY(tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
+  b.rebuildTree(); // nothing changed: Metro opens again
+  QVERIFY(
+      tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
   QVERIFY(!tree->isExpanded(b.tree().index(0, 0)));
 
   // A new group changes Metro's caption (its count): it stays closed.
-  w.core().store().addGroup(w.core().store().systems[1].Index, QStringLiteral("T"), QStringLiteral("Fire"));
-  QVERIFY(!tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
+  w.core().store().addGroup(w.core().store().systems[1].Index, QStringLiteral("T"),
+                            QStringLiteral("Fire"));
+  QVERIFY(
+      !tree->isExpanded(b.tree().find(NodeKind::TrunkedSystem, w.core().store().systems[1].Index)));
   QVERIFY(!w.programmingPage->grpPrgSystem->isVisible());
 }
 

@@ -6,7 +6,17 @@
 #include <QTest>
 
 // Which table a test puts a record into.
-enum class Table { System, Group, Channel, Site, Talkgroup, TrunkFrequency, Bandplan, Trunk, Location };
+enum class Table {
+  System,
+  Group,
+  Channel,
+  Site,
+  Talkgroup,
+  TrunkFrequency,
+  Bandplan,
+  Trunk,
+  Location
+};
 Q_DECLARE_METATYPE(Table)
 
 namespace {
@@ -160,8 +170,11 @@ void TestProgrammingStore::addSystemCreatesTrunkOnlyForTrunkedTypes() {
 
 void TestProgrammingStore::creatorsTakeDefaultsAndQuickKeys() {
   ProgrammingStore store(nullptr);
-  store.defaults = {.systemHold = 3, .systemDelay = 2, .systemLockout = true,
-                    .systemDataSkip = true, .groupLockout = true};
+  store.defaults = {.systemHold = 3,
+                    .systemDelay = 2,
+                    .systemLockout = true,
+                    .systemDataSkip = true,
+                    .groupLockout = true};
   QSignalSpy rebuilds(&store, &ProgrammingStore::treeRebuildRequested);
 
   const TVTSystem& sys = store.systems[store.addSystem(QStringLiteral("CNV"), QStringLiteral("S"))];
@@ -196,12 +209,15 @@ void TestProgrammingStore::creatorsTakeDefaultsAndQuickKeys() {
 
 void TestProgrammingStore::ensureSitesAddsSiteOneToTrunkedSystemsWithoutSites() {
   ProgrammingStore store(nullptr);
-  const qint32 cnv = store.systems[store.addSystem(QStringLiteral("CNV"), QStringLiteral("C"))].Index;
-  const qint32 bare = store.systems[store.addSystem(QStringLiteral("MOT2"), QStringLiteral("T1"))].Index;
-  const qint32 sited = store.systems[store.addSystem(QStringLiteral("EDC"), QStringLiteral("T2"))].Index;
+  const qint32 cnv =
+      store.systems[store.addSystem(QStringLiteral("CNV"), QStringLiteral("C"))].Index;
+  const qint32 bare =
+      store.systems[store.addSystem(QStringLiteral("MOT2"), QStringLiteral("T1"))].Index;
+  const qint32 sited =
+      store.systems[store.addSystem(QStringLiteral("EDC"), QStringLiteral("T2"))].Index;
   store.sites.append({.Index = 99, .SystemIndex = sited, .Delete = true});
 
-  QVERIFY(store.ensureSites(1));  // only command set 2 has sites
+  QVERIFY(store.ensureSites(1)); // only command set 2 has sites
   QCOMPARE(store.sites.size(), 1);
 
   QVERIFY(!store.ensureSites(2));
@@ -250,7 +266,7 @@ void TestProgrammingStore::purgeOfMarkedGroupTakesAllItsChannels() {
   QCOMPARE(store.groups.size(), 1);
   QCOMPARE(store.channels.size(), 1);
   QCOMPARE(store.channels[0].Index, 102);
-  QCOMPARE(store.talkgroups.size(), 1);  // talkgroups are not collected through their group
+  QCOMPARE(store.talkgroups.size(), 1); // talkgroups are not collected through their group
 }
 
 void TestProgrammingStore::purgeRemovesMarkedLeavesAndLogsListSizes() {
@@ -269,7 +285,7 @@ void TestProgrammingStore::purgeRemovesMarkedLeavesAndLogsListSizes() {
   store.talkgroups.append({.Index = 41});
   store.bandplans.append({.Index = 20, .Delete = true});
   store.trunks.append({.Index = 1, .Delete = true});
-  store.locations.append({.Index = 1, .Delete = true});  // locations are never purged
+  store.locations.append({.Index = 1, .Delete = true}); // locations are never purged
 
   QVERIFY(store.purgePrg());
   QCOMPARE(messagesOf(log), (QStringList{
@@ -307,9 +323,12 @@ void TestProgrammingStore::purgeNeverRemovesAnUnmarkedRecordSharingAnIndex() {
 
 void TestProgrammingStore::groupNameForQuickKey() {
   ProgrammingStore store(nullptr);
-  store.groups.append({.Index = 10, .SystemIndex = 1, .Name = QStringLiteral("First"), .QuickKey = 3});
-  store.groups.append({.Index = 11, .SystemIndex = 2, .Name = QStringLiteral("Other"), .QuickKey = 3});
-  store.groups.append({.Index = 12, .SystemIndex = 1, .Name = QStringLiteral("Later"), .QuickKey = 3});
+  store.groups.append(
+      {.Index = 10, .SystemIndex = 1, .Name = QStringLiteral("First"), .QuickKey = 3});
+  store.groups.append(
+      {.Index = 11, .SystemIndex = 2, .Name = QStringLiteral("Other"), .QuickKey = 3});
+  store.groups.append(
+      {.Index = 12, .SystemIndex = 1, .Name = QStringLiteral("Later"), .QuickKey = 3});
   QCOMPARE(store.groupNameForQuickKey(1, 3), QStringLiteral("Later"));
   QCOMPARE(store.groupNameForQuickKey(1, 4), QStringLiteral("Not Assigned"));
   QCOMPARE(store.groupNameForQuickKey(3, 3), QStringLiteral("Not Assigned"));
@@ -340,7 +359,10 @@ void TestProgrammingStore::countsIgnoreMarkedRecords() {
   store.channels.modify(1, [](TVTChannel& c) { c.Delete = true; });
   QCOMPARE(store.channelsOfGroup(10), 1);
   QCOMPARE(store.liveChannelCount(), 1);
-  store.channels.modify(1, [](TVTChannel& c) { c.Delete = false; c.GroupIndex = 12; });
+  store.channels.modify(1, [](TVTChannel& c) {
+    c.Delete = false;
+    c.GroupIndex = 12;
+  });
   QCOMPARE(store.channelsOfGroup(10), 1);
   QCOMPARE(store.channelsOfGroup(12), 1);
 }
@@ -399,18 +421,28 @@ void TestProgrammingStore::cachedLookUpsMatchLinearScans() {
 
   for (int step = 0; step < 4000; ++step) {
     const int op = rng.bounded(10);
-    const qint32 key = rng.bounded(40);  // small key space: plenty of duplicates
+    const qint32 key = rng.bounded(40); // small key space: plenty of duplicates
     if (op < 4 || table.isEmpty()) {
-      table.append({.Index = key, .GroupIndex = qint32(rng.bounded(5)),
-                    .SystemIndex = qint32(rng.bounded(3)), .Delete = rng.bounded(4) == 0});
+      table.append({.Index = key,
+                    .GroupIndex = qint32(rng.bounded(5)),
+                    .SystemIndex = qint32(rng.bounded(3)),
+                    .Delete = rng.bounded(4) == 0});
     } else if (op < 8) {
       const int pos = rng.bounded(table.size());
       table.modify(pos, [&](TVTChannel& c) {
         switch (rng.bounded(4)) {
-        case 0: c.Index = key; break;
-        case 1: c.GroupIndex = qint32(rng.bounded(5)); break;
-        case 2: c.Delete = !c.Delete; break;
-        default: c.Name = QStringLiteral("n"); break;
+        case 0:
+          c.Index = key;
+          break;
+        case 1:
+          c.GroupIndex = qint32(rng.bounded(5));
+          break;
+        case 2:
+          c.Delete = !c.Delete;
+          break;
+        default:
+          c.Name = QStringLiteral("n");
+          break;
         }
       });
     } else if (op < 9) {
@@ -425,9 +457,11 @@ void TestProgrammingStore::cachedLookUpsMatchLinearScans() {
     const qint32 probe = rng.bounded(40);
     QCOMPARE(table.findByIndex(probe), linearFind(probe));
     const qint32 g = rng.bounded(5);
-    QCOMPARE(table.countLiveInGroup(g), linearCount([&](const TVTChannel& c) { return c.GroupIndex == g; }));
+    QCOMPARE(table.countLiveInGroup(g),
+             linearCount([&](const TVTChannel& c) { return c.GroupIndex == g; }));
     const qint32 s = rng.bounded(3);
-    QCOMPARE(table.countLiveInSystem(s), linearCount([&](const TVTChannel& c) { return c.SystemIndex == s; }));
+    QCOMPARE(table.countLiveInSystem(s),
+             linearCount([&](const TVTChannel& c) { return c.SystemIndex == s; }));
     QCOMPARE(table.countLive(), linearCount([](const TVTChannel&) { return true; }));
   }
 }

@@ -46,18 +46,29 @@ void TestScannerModel::modelSelection_data() {
   QTest::addColumn<int>("tgids");
 
   //                                cs  audio  trunk  p25   vol  grp  sites  chn   tgid
-  QTest::newRow("BCD396T") << "BCD396T" << 1 << false << true << true << 16 << 20 << 256 << 1000 << 200;
-  QTest::newRow("UBCD996T") << "UBCD996T" << 2 << true << true << true << 30 << 20 << 256 << 1000 << 250;
-  QTest::newRow("BCD996T") << "BCD996T" << 2 << true << true << true << 30 << 20 << 256 << 1000 << 250;
-  QTest::newRow("UBC800XLT") << "UBC800XLT" << 2 << true << true << false << 30 << 20 << 256 << 1000 << 250;
-  QTest::newRow("BCT15") << "BCT15" << 2 << false << true << false << 30 << 20 << 256 << 1000 << 250;
-  QTest::newRow("BR330T") << "BR330T" << 1 << false << true << false << 16 << 20 << 256 << 1000 << 200;
-  QTest::newRow("BC246T") << "BC246T" << 1 << false << true << false << 16 << 20 << 256 << 1000 << 200;
-  QTest::newRow("SC230") << "SC230" << 1 << false << false << false << 16 << 20 << 256 << 1000 << 200;
+  QTest::newRow("BCD396T") << "BCD396T" << 1 << false << true << true << 16 << 20 << 256 << 1000
+                           << 200;
+  QTest::newRow("UBCD996T") << "UBCD996T" << 2 << true << true << true << 30 << 20 << 256 << 1000
+                            << 250;
+  QTest::newRow("BCD996T") << "BCD996T" << 2 << true << true << true << 30 << 20 << 256 << 1000
+                           << 250;
+  QTest::newRow("UBC800XLT") << "UBC800XLT" << 2 << true << true << false << 30 << 20 << 256 << 1000
+                             << 250;
+  QTest::newRow("BCT15") << "BCT15" << 2 << false << true << false << 30 << 20 << 256 << 1000
+                         << 250;
+  QTest::newRow("BR330T") << "BR330T" << 1 << false << true << false << 16 << 20 << 256 << 1000
+                          << 200;
+  QTest::newRow("BC246T") << "BC246T" << 1 << false << true << false << 16 << 20 << 256 << 1000
+                          << 200;
+  QTest::newRow("SC230") << "SC230" << 1 << false << false << false << 16 << 20 << 256 << 1000
+                         << 200;
   QTest::newRow("BC3500") << "BC3500" << 1 << false << false << false << 16 << 20 << 0 << 1000 << 0;
-  QTest::newRow("T and 3500") << "UBC3500XLT" << 1 << false << false << false << 16 << 20 << 0 << 1000 << 0;
-  QTest::newRow("396 keeps 200 TGIDs") << "X396T" << 1 << false << true << true << 16 << 20 << 256 << 1000 << 200;
-  QTest::newRow("exact names only") << "bcd996t" << 1 << false << false << true << 16 << 20 << 256 << 1000 << 200;
+  QTest::newRow("T and 3500") << "UBC3500XLT" << 1 << false << false << false << 16 << 20 << 0
+                              << 1000 << 0;
+  QTest::newRow("396 keeps 200 TGIDs")
+      << "X396T" << 1 << false << true << true << 16 << 20 << 256 << 1000 << 200;
+  QTest::newRow("exact names only")
+      << "bcd996t" << 1 << false << false << true << 16 << 20 << 256 << 1000 << 200;
 }
 
 void TestScannerModel::modelSelection() {
@@ -90,7 +101,7 @@ void TestScannerModel::trunkingIsStickyExceptFor3500() {
   ScannerModel m;
   m.selectCommandSet(QStringLiteral("BCD996T"));
   m.selectCommandSet(QStringLiteral("SC230"));
-  QVERIFY(m.trunking);  // a name without "T" does not clear it
+  QVERIFY(m.trunking); // a name without "T" does not clear it
   QVERIFY(m.p25Status);
   QCOMPARE(m.commandSet, 1);
   QVERIFY(!m.audioSettings);
@@ -131,7 +142,7 @@ void TestScannerModel::restoreFromSettings() {
   QCOMPARE(m.name, name);
   QCOMPARE(m.commandSet, commandSet);
   QCOMPARE(m.trunking, trunking);
-  QCOMPARE(m.tgidsPerGroup, 0);  // limits wait for the scanner
+  QCOMPARE(m.tgidsPerGroup, 0); // limits wait for the scanner
 }
 
 void TestScannerModel::smallHandheldFamily() {
@@ -155,13 +166,13 @@ struct Programming {
     return next++;
   }
   qint32 group(qint32 system, const QString& type, const QString& name, bool deleted = false) {
-    store.groups.append({.Index = next, .SystemIndex = system, .Type = type, .Name = name,
-                         .Delete = deleted});
+    store.groups.append(
+        {.Index = next, .SystemIndex = system, .Type = type, .Name = name, .Delete = deleted});
     return next++;
   }
   void site(qint32 system, const QString& type, const QString& name, bool deleted = false) {
-    store.sites.append({.Index = next++, .Type = type, .Name = name, .SystemIndex = system,
-                        .Delete = deleted});
+    store.sites.append(
+        {.Index = next++, .Type = type, .Name = name, .SystemIndex = system, .Delete = deleted});
   }
   void channels(qint32 group, int count, int deleted = 0) {
     for (int i = 0; i < count + deleted; ++i)
@@ -195,24 +206,20 @@ void TestScannerModel::limits_data() {
          })
       << QList<LimitProblem>{};
 
-  QTest::newRow("cs1 conventional: 21 groups do not")
-      << "BCD396T" << Build([](Programming& p) {
-           const qint32 s = p.system("CNV", "County");
-           for (int i = 0; i < 21; ++i)
-             p.group(s, "C", QStringLiteral("G %1").arg(i));
-         })
-      << QList<LimitProblem>{{"County", "", "Too many groups (total 21, max 20)"}};
+  QTest::newRow("cs1 conventional: 21 groups do not") << "BCD396T" << Build([](Programming& p) {
+    const qint32 s = p.system("CNV", "County");
+    for (int i = 0; i < 21; ++i)
+      p.group(s, "C", QStringLiteral("G %1").arg(i));
+  }) << QList<LimitProblem>{{"County", "", "Too many groups (total 21, max 20)"}};
 
-  QTest::newRow("marked groups and systems do not count")
-      << "BCD396T" << Build([](Programming& p) {
-           const qint32 s = p.system("CNV", "County");
-           for (int i = 0; i < 21; ++i)
-             p.group(s, "C", QStringLiteral("G %1").arg(i), i == 0);
-           const qint32 gone = p.system("CNV", "Gone", true);
-           for (int i = 0; i < 30; ++i)
-             p.group(gone, "C", QStringLiteral("X %1").arg(i));
-         })
-      << QList<LimitProblem>{};
+  QTest::newRow("marked groups and systems do not count") << "BCD396T" << Build([](Programming& p) {
+    const qint32 s = p.system("CNV", "County");
+    for (int i = 0; i < 21; ++i)
+      p.group(s, "C", QStringLiteral("G %1").arg(i), i == 0);
+    const qint32 gone = p.system("CNV", "Gone", true);
+    for (int i = 0; i < 30; ++i)
+      p.group(gone, "C", QStringLiteral("X %1").arg(i));
+  }) << QList<LimitProblem>{};
 
   QTest::newRow("P25 needs a 96 model")
       << "BCD396T" << Build([](Programming& p) { p.system("MP25", "P25 sys"); })
@@ -234,7 +241,7 @@ void TestScannerModel::limits_data() {
       << "BCT15" << Build([](Programming& p) {
            const qint32 m2 = p.system("MOT2", "Moto");
            p.site(m2, "M82S", "Ok");
-           p.site(m2, "MP25", "P25 site");  // BCT15 has no "96"
+           p.site(m2, "MP25", "P25 site"); // BCT15 has no "96"
            p.site(m2, "M81S", "Wrong", true);
            const qint32 ltr = p.system("LTR", "Ltr");
            p.site(ltr, "LTR", "Fine");
@@ -249,12 +256,10 @@ void TestScannerModel::limits_data() {
              {"Conv", "Stray",
               "The site type (C) is not supported by this system (CNV) or scanner."}};
 
-  QTest::newRow("MP25 site on a 996")
-      << "BCD996T" << Build([](Programming& p) {
-           const qint32 m2 = p.system("MOT2", "Moto");
-           p.site(m2, "MP25", "P25 site");
-         })
-      << QList<LimitProblem>{};
+  QTest::newRow("MP25 site on a 996") << "BCD996T" << Build([](Programming& p) {
+    const qint32 m2 = p.system("MOT2", "Moto");
+    p.site(m2, "MP25", "P25 site");
+  }) << QList<LimitProblem>{};
 
   QTest::newRow("sites are not checked with command set 1")
       << "BCD396T" << Build([](Programming& p) {
@@ -282,13 +287,11 @@ void TestScannerModel::limits_data() {
       << QList<LimitProblem>{{"Ltr", "", "This scanner only supports conventional programming"},
                              {"Ltr", "", "Too many sites (total 1, max 0)"}};
 
-  QTest::newRow("too many sites")
-      << "BCT15" << Build([](Programming& p) {
-           const qint32 s = p.system("LTR", "Ltr");
-           for (int i = 0; i < 257; ++i)
-             p.site(s, "LTR", QStringLiteral("S%1").arg(i));
-         })
-      << QList<LimitProblem>{{"Ltr", "", "Too many sites (total 257, max 256)"}};
+  QTest::newRow("too many sites") << "BCT15" << Build([](Programming& p) {
+    const qint32 s = p.system("LTR", "Ltr");
+    for (int i = 0; i < 257; ++i)
+      p.site(s, "LTR", QStringLiteral("S%1").arg(i));
+  }) << QList<LimitProblem>{{"Ltr", "", "Too many sites (total 257, max 256)"}};
 
   QTest::newRow("channels and talkgroups per group")
       << "BCD996T" << Build([](Programming& p) {
@@ -326,7 +329,8 @@ void TestScannerModel::errorListModel() {
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
   model.setRows({{"County", "", "Too many groups (total 21, max 20)"}, {"Metro", "Site", "x"}});
   QCOMPARE(model.rowCount(), 2);
-  QCOMPARE(model.index(1, ErrorListModel::GroupOrSiteColumn).data().toString(), QStringLiteral("Site"));
+  QCOMPARE(model.index(1, ErrorListModel::GroupOrSiteColumn).data().toString(),
+           QStringLiteral("Site"));
   model.clear();
   QCOMPARE(model.rowCount(), 0);
 }

@@ -135,7 +135,9 @@ void ProgrammingPage::hidePanels() {
   grpPrg->hide();
 }
 
-void ProgrammingPage::lstPrgSysGrpClick(const QModelIndex& node) { browser_.display(node); }
+void ProgrammingPage::lstPrgSysGrpClick(const QModelIndex& node) {
+  browser_.display(node);
+}
 
 void ProgrammingPage::mnuPopupSaveVTRClick() {
   // The system of the selected node, or of its parent for a site or group.

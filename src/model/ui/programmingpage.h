@@ -28,10 +28,10 @@ public:
   QTableView* lstPrg;
   SystemPanel* grpPrgSystem;
   SitePanel* grpPrgSite;
-  QGroupBox* grpPrg;  // the grid box, with the group's own properties on top
+  QGroupBox* grpPrg; // the grid box, with the group's own properties on top
   GroupPanel* grpGroup;
   QLabel* pnlCount;
-  QAction* mnuPopupSaveVTR;  // the tree's pop-up: save the selected system on its own
+  QAction* mnuPopupSaveVTR; // the tree's pop-up: save the selected system on its own
 
   void hidePanels();
 

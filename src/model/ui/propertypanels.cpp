@@ -53,9 +53,11 @@ void setShown(std::initializer_list<QWidget*> widgets, bool shown) {
     w->setVisible(shown);
 }
 
-const QStringList kModulations = {QStringLiteral("AUTO"), QStringLiteral("AM"), QStringLiteral("FM"),
-                                  QStringLiteral("NFM"),  QStringLiteral("WFM"), QStringLiteral("FMB")};
-const QStringList kApcoModes = {QStringLiteral("AUTO"), QStringLiteral("DEFAULT"), QStringLiteral("MANUAL")};
+const QStringList kModulations = {QStringLiteral("AUTO"), QStringLiteral("AM"),
+                                  QStringLiteral("FM"),   QStringLiteral("NFM"),
+                                  QStringLiteral("WFM"),  QStringLiteral("FMB")};
+const QStringList kApcoModes = {QStringLiteral("AUTO"), QStringLiteral("DEFAULT"),
+                                QStringLiteral("MANUAL")};
 
 } // namespace
 
@@ -186,7 +188,7 @@ void SystemPanel::display(const SystemPanelState& st) {
   for (size_t i = 0; i < chkGrpQ.size(); ++i) {
     const QSignalBlocker block(chkGrpQ[i]);
     using K = SystemPanelState::KeyState;
-    chkGrpQ[i]->setCheckState(st.keys[i] == K::Ticked     ? Qt::Checked
+    chkGrpQ[i]->setCheckState(st.keys[i] == K::Ticked   ? Qt::Checked
                               : st.keys[i] == K::Greyed ? Qt::PartiallyChecked
                                                         : Qt::Unchecked);
     chkGrpQ[i]->setToolTip(st.keyHints[i]);
@@ -277,7 +279,8 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
     plan->addWidget(txtStep[size_t(i)], i + 1, 2);
     plan->addWidget(txtOffset[size_t(i)], i + 1, 3);
   }
-  cmdFakeSiteSaveBandplan = named(new QPushButton(tr("Save"), grpBandplan), "cmdFakeSiteSaveBandplan");
+  cmdFakeSiteSaveBandplan =
+      named(new QPushButton(tr("Save"), grpBandplan), "cmdFakeSiteSaveBandplan");
   cmdFakeSiteCancelBandplan =
       named(new QPushButton(tr("Cancel"), grpBandplan), "cmdFakeSiteCancelBandplan");
   auto* buttons = new QHBoxLayout;

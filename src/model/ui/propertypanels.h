@@ -6,7 +6,6 @@
 #include "model/panelstates.h"
 
 #include <QGroupBox>
-
 #include <array>
 
 class QCheckBox;
@@ -47,7 +46,7 @@ public:
   QComboBox* cmbSystemAPCO;
   QComboBox* cmbSystemAPCOThreshold;
   QLabel* lblSystemAPCO;
-  std::array<QCheckBox*, 10> chkGrpQ{};  // keys 1 to 9, then 0
+  std::array<QCheckBox*, 10> chkGrpQ{}; // keys 1 to 9, then 0
 
   // The entries of the type list for a command set.
   void setTypeNames(const QStringList& names);
