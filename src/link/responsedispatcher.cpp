@@ -10,6 +10,7 @@
 #include "model/codes.h"
 #include "scannerlink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>

@@ -75,8 +75,8 @@ public:
   int battery() const { return battery_; }
   int memoryUsed() const { return memoryUsed_; }
   QStringList setting(const QString& code) const { return settings_.value(code); }
-  QStringList slot(const QString& code, int slot) const { return slots_.value(code).value(slot); }
-  QMap<int, QStringList> slots(const QString& code) const { return slots_.value(code); }
+  QStringList slotEntry(const QString& code, int n) const { return slots_.value(code).value(n); }
+  QMap<int, QStringList> slotTable(const QString& code) const { return slots_.value(code); }
   // Starts every slot read afresh (done at connect).
   void clearSlots() { slots_.clear(); }
   QStringList globalLockouts() const { return lockouts_; }

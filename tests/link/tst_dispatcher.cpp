@@ -129,7 +129,7 @@ void TestDispatcher::recordLayouts_data() {
       << QStringList{" Index=7", " FwdIndex=8", " Record=0", " Latitude=\"\"", " GPS=0",
                      " State=\"\""};
   QTest::newRow("system, 246 family")
-      << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,x,2,0,-1,6,12,14,3,9\r") << "system" << 1
+      << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,x,2,0,r,-1,6,12,14,3\r") << "system" << 1
       << QStringList{" Index=4", " QuickKey=-1", " Hold=1", " Delay=2", " Skip=0",
                      " Modulation=\"AUTO\"", " APCO=\"AUTO\"", " RevIndex=-1", " FwdIndex=6",
                      " GroupHead=12", " GroupTail=14", " SeqNo=3"};
@@ -236,7 +236,7 @@ void TestDispatcher::recordLayouts_data() {
   QTest::newRow("location") << "BCD996T" << 3
                             << QByteArray("LIN,POI,Bridge,0,1,5,-1,4,1,45.5,-73.5,2,30,90\r")
                             << "location" << 1
-                            << QStringList{" Index=3", " Name=\"Bridge\"", " FwdIndex=4",
+                            << QStringList{" Index=3", " Name=\"Bridge\"", " AlertVol=5",
                                            " Latitude=\"45.5\""};
 }
 
@@ -478,7 +478,7 @@ void TestDispatcher::systemTail_data() {
   QTest::newRow("base, raised") << "BCD996T" << 0
                                 << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r")
                                 << 100 << "sysTail(): Channel base is 100 at 14";
-  QTest::newRow("246, raised") << "BC246T" << 0 << QByteArray("SIN,CNV,A,.,0,0,,0,0,-1,-1,5,40,1\r")
+  QTest::newRow("246, raised") << "BC246T" << 0 << QByteArray("SIN,CNV,A,.,0,0,,0,0,r,-1,-1,5,40,1\r")
                                << 50 << "sysTail(): Channel base is 50 at 12";
   QTest::newRow("local copy higher") << "BCD996T" << 500
                                      << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r")
