@@ -18,8 +18,8 @@ DemoScanner::~DemoScanner() {
 
 QString DemoScanner::simulatorPath() {
   const QString dir = QCoreApplication::applicationDirPath();
-  for (const QString& candidate :
-       {dir + QStringLiteral("/vantor-sim"), dir + QStringLiteral("/../tools/vantor-sim/vantor-sim")}) {
+  for (const QString& candidate : {dir + QStringLiteral("/vantor-sim"),
+                                   dir + QStringLiteral("/../tools/vantor-sim/vantor-sim")}) {
     if (QFileInfo(candidate).isExecutable())
       return QDir::cleanPath(candidate);
   }

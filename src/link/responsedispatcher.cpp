@@ -28,9 +28,8 @@ const QStringList kRecordCodes = {
     QStringLiteral("TFQ"), QStringLiteral("SIF"), QStringLiteral("TRN"), QStringLiteral("MBP"),
     QStringLiteral("QGL"), QStringLiteral("LIN")};
 
-const QStringList kSlotCodes = {QStringLiteral("CSP"), QStringLiteral("SSP"),
-                                QStringLiteral("BBS"), QStringLiteral("SGP"),
-                                QStringLiteral("TON")};
+const QStringList kSlotCodes = {QStringLiteral("CSP"), QStringLiteral("SSP"), QStringLiteral("BBS"),
+                                QStringLiteral("SGP"), QStringLiteral("TON")};
 
 const QStringList kSettingCodes = {
     QStringLiteral("BSV"), QStringLiteral("KBP"), QStringLiteral("OMS"), QStringLiteral("PRI"),
@@ -95,7 +94,9 @@ ResponseDispatcher::ResponseDispatcher(VantorCore& core, ScannerLink& link, QObj
   });
 }
 
-void ResponseDispatcher::log(const QString& message) { core_.log(message); }
+void ResponseDispatcher::log(const QString& message) {
+  core_.log(message);
+}
 
 void ResponseDispatcher::setStatus(int panel, const QString& text) {
   core_.setStatusText(panel, text);
@@ -124,7 +125,9 @@ qint32 ResponseDispatcher::requestIndex(const QString& code) const {
   return lastRequest(code);
 }
 
-int ResponseDispatcher::processRequest(const QByteArray& line) { return dispatch(line, false); }
+int ResponseDispatcher::processRequest(const QByteArray& line) {
+  return dispatch(line, false);
+}
 
 int ResponseDispatcher::dispatch(const QByteArray& line, bool synthetic) {
   ReplyLine parsed = parseReplyLine(line);
@@ -144,7 +147,7 @@ int ResponseDispatcher::dispatch(const QByteArray& line, bool synthetic) {
       reply_.replyPayload != QLatin1String("OK") && reply_.replyPayload != QLatin1String("NG"))
     ppDisp();
   reply_.replyFields = splitFields(reply_.replyPayload);
-  if (debugSerial)
+  if (core_.debugLog().tracesSerial())
     log(QStringLiteral("A<< ") + code + QStringLiteral(" / ") + reply_.replyPayload);
   if (CommandQueue* q = link_.queue(); q && !synthetic)
     q->stopReplyTimer();
@@ -189,8 +192,10 @@ void ResponseDispatcher::handleNg(const QString& code) {
         "leave the menu or hold to a channel and retry."));
     link_.tmrDisconnect.start();
   }
-  // The menu takes a moment to close; replies keep being handled meanwhile.
-  waitUntil([] { return false; }, 1s);
+  // The menu takes a moment to close; replies keep being handled meanwhile. Without a link
+  // there is no menu to close.
+  if (q)
+    waitUntil([] { return false; }, 1s);
 }
 
 void ResponseDispatcher::handle(const QString& code) {
@@ -261,7 +266,8 @@ void ResponseDispatcher::handle(const QString& code) {
     Q_EMIT batteryReceived(battery_);
   } else if (code == QLatin1String("POF")) {
     log(QStringLiteral("gotPOF(): Scanner now powered down."));
-    link_.comPort();
+    if (link_.isOpen())
+      link_.comPort();
   } else if (code == QLatin1String("VOL")) {
     volume_ = f.num(0);
     Q_EMIT volumeReceived(volume_);
@@ -311,13 +317,16 @@ void ResponseDispatcher::serialConnect(const QString& modelName) {
   link_.queueCommand(QStringLiteral("BAV"));
   tmrMonitoring.start();
   tmrAutoSave.start();
+  if (autoRadioControl)
+    Q_EMIT remoteControlRequested();
 }
 
 void ResponseDispatcher::convertProgramming(int previousSet) {
   const QString path = conversionFile();
   log(QStringLiteral("serialConnect(): Converting programming (temp: ") +
       QDir::toNativeSeparators(path));
-  setStatus(VantorCore::MessagePanel, QStringLiteral("Please wait, converting loaded programming..."));
+  setStatus(VantorCore::MessagePanel,
+            QStringLiteral("Please wait, converting loaded programming..."));
   if (QFile::exists(path)) {
     log(QStringLiteral("serialConnect(): Conversion file deleted."));
     QFile::remove(path);
@@ -885,15 +894,14 @@ void ResponseDispatcher::ppDisp() {
     const char* label;
     const char* blank;
   };
-  static const Step row1[15] = {{"SYS", "   "}, {nullptr, nullptr}, {"1", " "},     {"2", " "},
-                                {"3", " "},     {"4", " "},         {"5", " "},     {"6", " "},
-                                {"7", " "},     {"8", " "},         {"9", " "},     {"0", " "},
-                                {"ATT ", "    "}, {"PRI ", "    "}, {"KLK ", "    "}};
-  static const Step row2[17] = {{"GRP", "    "}, {nullptr, nullptr}, {"1", " "},  {"2", " "},
-                                {"3", " "},      {"4", " "},         {"5", " "},  {"6", " "},
-                                {"7", " "},      {"8", " "},         {"9", " "},  {"0", " "},
-                                {"AM ", "   "},  {"N", " "},         {"FM ", "   "},
-                                {"LO ", "   "},  {"F ", "  "}};
+  static const Step row1[15] = {{"SYS", "   "},   {nullptr, nullptr}, {"1", " "},      {"2", " "},
+                                {"3", " "},       {"4", " "},         {"5", " "},      {"6", " "},
+                                {"7", " "},       {"8", " "},         {"9", " "},      {"0", " "},
+                                {"ATT ", "    "}, {"PRI ", "    "},   {"KLK ", "    "}};
+  static const Step row2[17] = {
+      {"GRP", "    "}, {nullptr, nullptr}, {"1", " "},     {"2", " "},     {"3", " "},  {"4", " "},
+      {"5", " "},      {"6", " "},         {"7", " "},     {"8", " "},     {"9", " "},  {"0", " "},
+      {"AM ", "   "},  {"N", " "},         {"FM ", "   "}, {"LO ", "   "}, {"F ", "  "}};
   const auto icons = [](const QString& field, const Step* steps, int count) {
     QString out;
     for (int k = 0; k < count; ++k) {

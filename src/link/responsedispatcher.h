@@ -61,9 +61,7 @@ public:
   qint32 autoGroupIndex = -1;
   bool writingMode = false;
   bool transferActive = false;
-  // The debug switch for serial traffic.
-  bool debugSerial = false;
-  // Options read at connect.
+  // Show the remote-control window at every connect.
   bool autoRadioControl = false;
 
   int escapeCount() const { return escapeCount_; }
@@ -115,6 +113,8 @@ Q_SIGNALS:
   // identities follow.
   void scannerConnected(const QString& model);
   void remoteCaptionChanged(const QString& caption);
+  // The remote-control window should open (the option to open it at connect is set).
+  void remoteControlRequested();
   // Records were added to the store.
   void programmingReceived();
 

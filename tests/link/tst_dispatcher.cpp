@@ -22,21 +22,31 @@ QString recordLine(const ProgrammingStore& store, const QString& type, int pos) 
 }
 
 int tableSize(const ProgrammingStore& s, const QString& type) {
-  if (type == "system") return s.systems.size();
-  if (type == "group") return s.groups.size();
-  if (type == "channel") return s.channels.size();
-  if (type == "trunk") return s.trunks.size();
-  if (type == "site") return s.sites.size();
-  if (type == "tfreq") return s.trunkFrequencies.size();
-  if (type == "tgid") return s.talkgroups.size();
-  if (type == "bandplan") return s.bandplans.size();
-  if (type == "location") return s.locations.size();
+  if (type == "system")
+    return s.systems.size();
+  if (type == "group")
+    return s.groups.size();
+  if (type == "channel")
+    return s.channels.size();
+  if (type == "trunk")
+    return s.trunks.size();
+  if (type == "site")
+    return s.sites.size();
+  if (type == "tfreq")
+    return s.trunkFrequencies.size();
+  if (type == "tgid")
+    return s.talkgroups.size();
+  if (type == "bandplan")
+    return s.bandplans.size();
+  if (type == "location")
+    return s.locations.size();
   return -1;
 }
 
 // A fixed-width display of the small hand-helds: two 16-character lines with their
 // attributes, the icon rows, signal, squelch, mute and the five-character tail.
-QByteArray display(const QString& line1, const QString& line2, const QString& icons1 = "000000000000000",
+QByteArray display(const QString& line1, const QString& line2,
+                   const QString& icons1 = "000000000000000",
                    const QString& icons2 = "00000000000000000", const QString& squelch = "1",
                    const QString& mute = "0") {
   const QString blank(16, ' ');
@@ -72,6 +82,7 @@ private slots:
   void systemTail();
   void displayConversionIcons();
   void displayConversionReceptions();
+  void conversionDeclinedKeepsProgramming();
 };
 
 void TestDispatcher::replyLines_data() {
@@ -80,22 +91,27 @@ void TestDispatcher::replyLines_data() {
   QTest::addColumn<QString>("payload");
   QTest::addColumn<QStringList>("fields");
 
-  QTest::newRow("serial") << QByteArray("MDL,BCD996T\r") << "MDL" << "BCD996T"
-                          << QStringList{"BCD996T"};
-  QTest::newRow("relay, no terminator") << QByteArray("MDL,BC246T") << "MDL" << "BC246T"
-                                        << QStringList{"BC246T"};
-  QTest::newRow("relay, CR LF") << QByteArray("VOL,5\r\n") << "VOL" << "5" << QStringList{"5"};
-  QTest::newRow("empty fields kept") << QByteArray("GLG,,,,\r") << "GLG" << ",,,"
-                                     << QStringList{"", "", "", ""};
-  QTest::newRow("trailing comma") << QByteArray("TON,1,\r") << "TON" << "1,"
-                                  << QStringList{"1", ""};
-  QTest::newRow("ERR") << QByteArray("ERR\r") << "ERR" << "" << QStringList{""};
-  QTest::newRow("noise before code") << QByteArray("\x01 S,1") << "S" << "1" << QStringList{"1"};
-  QTest::newRow("short") << QByteArray("AB") << "AB" << "" << QStringList{""};
-  QTest::newRow("empty") << QByteArray("\r") << "" << "" << QStringList{""};
-  QTest::newRow("latin-1 bytes survive") << QByteArray("STS,\xb0\xff") << "STS"
-                                         << QString::fromLatin1("\xb0\xff")
-                                         << QStringList{QString::fromLatin1("\xb0\xff")};
+  QTest::newRow("serial") << QByteArray("MDL,BCD996T\r") << "MDL"
+                          << "BCD996T" << QStringList{"BCD996T"};
+  QTest::newRow("relay, no terminator") << QByteArray("MDL,BC246T") << "MDL"
+                                        << "BC246T" << QStringList{"BC246T"};
+  QTest::newRow("relay, CR LF") << QByteArray("VOL,5\r\n") << "VOL"
+                                << "5" << QStringList{"5"};
+  QTest::newRow("empty fields kept") << QByteArray("GLG,,,,\r") << "GLG"
+                                     << ",,," << QStringList{"", "", "", ""};
+  QTest::newRow("trailing comma") << QByteArray("TON,1,\r") << "TON"
+                                  << "1," << QStringList{"1", ""};
+  QTest::newRow("ERR") << QByteArray("ERR\r") << "ERR"
+                       << "" << QStringList{""};
+  QTest::newRow("noise before code") << QByteArray("\x01 S,1") << "S"
+                                     << "1" << QStringList{"1"};
+  QTest::newRow("short") << QByteArray("AB") << "AB"
+                         << "" << QStringList{""};
+  QTest::newRow("empty") << QByteArray("\r") << ""
+                         << "" << QStringList{""};
+  QTest::newRow("latin-1 bytes survive")
+      << QByteArray("STS,\xb0\xff") << "STS" << QString::fromLatin1("\xb0\xff")
+      << QStringList{QString::fromLatin1("\xb0\xff")};
 }
 
 void TestDispatcher::replyLines() {
@@ -116,23 +132,24 @@ void TestDispatcher::recordLayouts_data() {
 
   const QByteArray sin996 =
       "SIN,MOT,Metro PD,5,0,1,2,1,AUTO,1,MAN,9,3,8,10,11,2,1,1,45.5,-73.5,20,1,QC\r";
-  QTest::newRow("system, base") << "BCD996T" << 7 << sin996 << "system" << 1
-                                << QStringList{" Index=7", " Type=\"MOT\"", " Name=\"Metro PD\"",
-                                               " QuickKey=5", " Lockout=1", " Delay=2",
-                                               " Skip=1", " Modulation=\"AUTO\"",
-                                               " APCO=\"MAN\"", " Threshold=9", " RevIndex=3",
-                                               " FwdIndex=8", " GroupHead=10",
-                                               " GroupTail=11", " SeqNo=2", " Record=1",
-                                               " Latitude=\"45.5\"", " GPS=1", " State=\"QC\""};
+  QTest::newRow("system, base")
+      << "BCD996T" << 7 << sin996 << "system" << 1
+      << QStringList{" Index=7",      " Type=\"MOT\"",        " Name=\"Metro PD\"",
+                     " QuickKey=5",   " Lockout=1",           " Delay=2",
+                     " Skip=1",       " Modulation=\"AUTO\"", " APCO=\"MAN\"",
+                     " Threshold=9",  " RevIndex=3",          " FwdIndex=8",
+                     " GroupHead=10", " GroupTail=11",        " SeqNo=2",
+                     " Record=1",     " Latitude=\"45.5\"",   " GPS=1",
+                     " State=\"QC\""};
   QTest::newRow("system, handheld drops base fields")
       << "BCD396T" << 7 << sin996 << "system" << 1
-      << QStringList{" Index=7", " FwdIndex=8", " Record=0", " Latitude=\"\"", " GPS=0",
-                     " State=\"\""};
+      << QStringList{" Index=7",       " FwdIndex=8", " Record=0",
+                     " Latitude=\"\"", " GPS=0",      " State=\"\""};
   QTest::newRow("system, 246 family")
       << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,x,2,0,r,-1,6,12,14,3\r") << "system" << 1
-      << QStringList{" Index=4", " QuickKey=-1", " Hold=1", " Delay=2", " Skip=0",
-                     " Modulation=\"AUTO\"", " APCO=\"AUTO\"", " RevIndex=-1", " FwdIndex=6",
-                     " GroupHead=12", " GroupTail=14", " SeqNo=3"};
+      << QStringList{" Index=4",    " QuickKey=-1",         " Hold=1",        " Delay=2",
+                     " Skip=0",     " Modulation=\"AUTO\"", " APCO=\"AUTO\"", " RevIndex=-1",
+                     " FwdIndex=6", " GroupHead=12",        " GroupTail=14",  " SeqNo=3"};
   QTest::newRow("system, race stored as CNV")
       << "BCD996T" << 2 << QByteArray("SIN,RACE,Track\r") << "system" << 1
       << QStringList{" Type=\"CNV\"", " Name=\"Track\"", " FwdIndex=-1"};
@@ -145,91 +162,104 @@ void TestDispatcher::recordLayouts_data() {
       << "BCD996T" << 2 << QByteArray("SIN,ERR\r") << "system" << 0 << QStringList{};
 
   QTest::newRow("group") << "BCD996T" << 12 << QByteArray("GIN,C,Dispatch,3,0,-1,13,7,20,21,1\r")
-                         << "group" << 1
-                         << QStringList{" Index=12", " SystemIndex=7", " Type=\"C\"",
-                                        " Name=\"Dispatch\"", " QuickKey=3", " RevIndex=-1",
-                                        " FwdIndex=13", " ChannelHead=20", " ChannelTail=21",
-                                        " SeqNo=1"};
+                         << "group" << 1 << QStringList{" Index=12",       " SystemIndex=7",
+                                                        " Type=\"C\"",     " Name=\"Dispatch\"",
+                                                        " QuickKey=3",     " RevIndex=-1",
+                                                        " FwdIndex=13",    " ChannelHead=20",
+                                                        " ChannelTail=21", " SeqNo=1"};
   QTest::newRow("group, race") << "BCD396T" << 12 << QByteArray("GIN,R,Laps\r") << "group" << 1
                                << QStringList{" Type=\"C\""};
   QTest::newRow("group, no type") << "BC246T" << 12 << QByteArray("GIN,,X\r") << "group" << 1
                                   << QStringList{" Type=\"C\"", " Name=\"X\""};
 
-  QTest::newRow("channel, base")
-      << "BCD996T" << 20 << QByteArray("CIN,Disp,01552350,NFM,67,1,0,1,1,2,5,-1,21,7,12,1,2\r")
-      << "channel" << 1
-      << QStringList{" Index=20", " GroupIndex=12", " SystemIndex=7", " Name=\"Disp\"",
-                     " Frequency=\"01552350\"", " Modulation=\"NFM\"", " CTCSSDCS=67",
-                     " ToneLockout=1", " Lockout=0", " Priority=1", " Attenuation=1",
-                     " AlertTone=2", " AlertToneLevel=5", " RevIndex=-1", " FwdIndex=21",
-                     " Record=1", " AudioType=2"};
+  QTest::newRow("channel, base") << "BCD996T" << 20
+                                 << QByteArray(
+                                        "CIN,Disp,01552350,NFM,67,1,0,1,1,2,5,-1,21,7,12,1,2\r")
+                                 << "channel" << 1
+                                 << QStringList{" Index=20",
+                                                " GroupIndex=12",
+                                                " SystemIndex=7",
+                                                " Name=\"Disp\"",
+                                                " Frequency=\"01552350\"",
+                                                " Modulation=\"NFM\"",
+                                                " CTCSSDCS=67",
+                                                " ToneLockout=1",
+                                                " Lockout=0",
+                                                " Priority=1",
+                                                " Attenuation=1",
+                                                " AlertTone=2",
+                                                " AlertToneLevel=5",
+                                                " RevIndex=-1",
+                                                " FwdIndex=21",
+                                                " Record=1",
+                                                " AudioType=2"};
   QTest::newRow("channel, handheld has no record fields")
       << "BCD396T" << 20 << QByteArray("CIN,Disp,01552350,FM,0,0,0,0,0,1,3,-1,21,7,12\r")
-      << "channel" << 1 << QStringList{" AlertToneLevel=3", " FwdIndex=21", " Record=0", " AudioType=0"};
+      << "channel" << 1
+      << QStringList{" AlertToneLevel=3", " FwdIndex=21", " Record=0", " AudioType=0"};
   QTest::newRow("channel, 246 family")
       << "BC246T" << 20 << QByteArray("CIN,Disp,01552350,x,FM,64,1,0,1,0,1,-1,21,7,12\r")
       << "channel" << 1
-      << QStringList{" Modulation=\"FM\"", " CTCSSDCS=64", " ToneLockout=1", " Priority=1",
-                     " Attenuation=0", " AlertTone=1", " AlertToneLevel=0", " RevIndex=-1",
-                     " FwdIndex=21", " SystemIndex=7", " GroupIndex=12", " Record=0"};
-  QTest::newRow("channel, empty fields") << "BCD996T" << 20 << QByteArray("CIN,,,,,,,,,,,,,,,,\r")
-                                         << "channel" << 1
-                                         << QStringList{" Name=\"\"", " CTCSSDCS=-1", " FwdIndex=-1"};
+      << QStringList{" Modulation=\"FM\"", " CTCSSDCS=64",   " ToneLockout=1",    " Priority=1",
+                     " Attenuation=0",     " AlertTone=1",   " AlertToneLevel=0", " RevIndex=-1",
+                     " FwdIndex=21",       " SystemIndex=7", " GroupIndex=12",    " Record=0"};
+  QTest::newRow("channel, empty fields")
+      << "BCD996T" << 20 << QByteArray("CIN,,,,,,,,,,,,,,,,\r") << "channel" << 1
+      << QStringList{" Name=\"\"", " CTCSSDCS=-1", " FwdIndex=-1"};
   QTest::newRow("channel, ERR") << "BCD996T" << 20 << QByteArray("CIN,ERR\r") << "channel" << 0
                                 << QStringList{};
 
-  QTest::newRow("tgid, base") << "BCD996T" << 30 << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r")
-                              << "tgid" << 1
-                              << QStringList{" Index=30", " Name=\"Ops\"", " TGID=\"1234\"",
-                                             " Lockout=1", " AlertTone=3", " AlertToneLevel=9",
-                                             " RevIndex=29", " FwdIndex=31", " SystemIndex=7",
+  QTest::newRow("tgid, base") << "BCD996T" << 30
+                              << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r") << "tgid" << 1
+                              << QStringList{" Index=30",      " Name=\"Ops\"", " TGID=\"1234\"",
+                                             " Lockout=1",     " AlertTone=3",  " AlertToneLevel=9",
+                                             " RevIndex=29",   " FwdIndex=31",  " SystemIndex=7",
                                              " GroupIndex=12", " Record=1"};
   QTest::newRow("tgid, handheld") << "BCD396T" << 30
-                                  << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r") << "tgid" << 1
-                                  << QStringList{" Record=0", " FwdIndex=31"};
-  QTest::newRow("tgid, 246 family") << "BC246T" << 30 << QByteArray("TIN,Ops,1234,0,1,29,31,7,12\r")
-                                    << "tgid" << 1
-                                    << QStringList{" AlertTone=1", " AlertToneLevel=0",
-                                                   " RevIndex=29", " FwdIndex=31",
-                                                   " SystemIndex=7", " GroupIndex=12"};
+                                  << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r") << "tgid"
+                                  << 1 << QStringList{" Record=0", " FwdIndex=31"};
+  QTest::newRow("tgid, 246 family")
+      << "BC246T" << 30 << QByteArray("TIN,Ops,1234,0,1,29,31,7,12\r") << "tgid" << 1
+      << QStringList{" AlertTone=1", " AlertToneLevel=0", " RevIndex=29",
+                     " FwdIndex=31", " SystemIndex=7",    " GroupIndex=12"};
 
-  QTest::newRow("trunk frequency, base") << "BCD996T" << 40 << QByteArray("TFQ,08510125,3,1,39,41,7,50,1\r")
-                                         << "tfreq" << 1
-                                         << QStringList{" Index=40", " Frequency=\"08510125\"",
-                                                        " LCN=\"3\"", " Lockout=1", " RevIndex=39",
-                                                        " FwdIndex=41", " SystemIndex=7",
-                                                        " GroupIndex=50", " Record=1"};
+  QTest::newRow("trunk frequency, base")
+      << "BCD996T" << 40 << QByteArray("TFQ,08510125,3,1,39,41,7,50,1\r") << "tfreq" << 1
+      << QStringList{" Index=40",      " Frequency=\"08510125\"",
+                     " LCN=\"3\"",     " Lockout=1",
+                     " RevIndex=39",   " FwdIndex=41",
+                     " SystemIndex=7", " GroupIndex=50",
+                     " Record=1"};
   QTest::newRow("trunk frequency, 246 junk is -1")
       << "BC246T" << 40 << QByteArray("TFQ,08510125,,x,41,7,\r") << "tfreq" << 1
-      << QStringList{" Lockout=0", " RevIndex=-1", " FwdIndex=41", " SystemIndex=7",
-                     " GroupIndex=-1", " Record=0"};
+      << QStringList{" Lockout=0",     " RevIndex=-1",   " FwdIndex=41",
+                     " SystemIndex=7", " GroupIndex=-1", " Record=0"};
 
   QTest::newRow("site") << "BCD996T" << 50
                         << QByteArray("SIF,MOTO,North,2,5,0,AUTO,1,1,DEFAULT,x,-1,51,7,40,44,1,3,"
                                       "45.1,-73.2,10,1,ON\r")
                         << "site" << 1
-                        << QStringList{" Index=50", " Type=\"MOTO\"", " Name=\"North\"",
-                                       " QuickKey=2", " HoldTime=5", " CCh=1",
-                                       " APCO=\"DEFAULT\"", " Threshold=8", " RevIndex=-1",
-                                       " FwdIndex=51", " SystemIndex=7", " ChannelHead=40",
-                                       " ChannelTail=44", " StartKey=\"3\"", " GPS=1"};
+                        << QStringList{" Index=50",         " Type=\"MOTO\"",  " Name=\"North\"",
+                                       " QuickKey=2",       " HoldTime=5",     " CCh=1",
+                                       " APCO=\"DEFAULT\"", " Threshold=8",    " RevIndex=-1",
+                                       " FwdIndex=51",      " SystemIndex=7",  " ChannelHead=40",
+                                       " ChannelTail=44",   " StartKey=\"3\"", " GPS=1"};
 
-  const QByteArray trn = "TRN,1,2,3,4,5,6,7,8,9,ABCDEFGH,851.0,0.025,380,0,0,0,0,0,0,0,60,61,62,63\r";
-  QTest::newRow("trunk, 15/996 style") << "BCD996T" << 7 << trn << "trunk" << 1
-                                       << QStringList{" Index=7", " IDSearchScan=1",
-                                                      " ICall=5", " CCh=0", " AlertTone=7",
-                                                      " FleetMap=9", " GroupHead=60",
-                                                      " LOGroupTail=63"};
+  const QByteArray trn =
+      "TRN,1,2,3,4,5,6,7,8,9,ABCDEFGH,851.0,0.025,380,0,0,0,0,0,0,0,60,61,62,63\r";
+  QTest::newRow("trunk, 15/996 style")
+      << "BCD996T" << 7 << trn << "trunk" << 1
+      << QStringList{" Index=7",     " IDSearchScan=1", " ICall=5",      " CCh=0",
+                     " AlertTone=7", " FleetMap=9",     " GroupHead=60", " LOGroupTail=63"};
   QTest::newRow("trunk, 396 style") << "BCD396T" << 7 << trn << "trunk" << 1
                                     << QStringList{" CCh=6", " AlertToneLevel=8",
-                                                   " CustomFleetMap=\"ABCDEFGH\"",
-                                                   " GroupTail=61"};
-  QTest::newRow("trunk, 396 style bandplan") << "BCD396T" << 7 << trn << "bandplan" << 1
-                                             << QStringList{" Index=7", " CommandSet=1"};
+                                                   " CustomFleetMap=\"ABCDEFGH\"", " GroupTail=61"};
+  QTest::newRow("trunk, 396 style bandplan")
+      << "BCD396T" << 7 << trn << "bandplan" << 1 << QStringList{" Index=7", " CommandSet=1"};
   QTest::newRow("trunk, 246 style")
-      << "BC246T" << 7 << QByteArray("TRN,1,2,3,4,5,6,9,XY,851,0.0125,380,0,0,0,0,0,0,60,61,62,63\r")
-      << "trunk" << 1
-      << QStringList{" CCh=6", " AlertTone=0", " FleetMap=9", " CustomFleetMap=\"XY\"",
+      << "BC246T" << 7
+      << QByteArray("TRN,1,2,3,4,5,6,9,XY,851,0.0125,380,0,0,0,0,0,0,60,61,62,63\r") << "trunk" << 1
+      << QStringList{" CCh=6",        " AlertTone=0",   " FleetMap=9", " CustomFleetMap=\"XY\"",
                      " GroupHead=60", " LOGroupTail=63"};
   QTest::newRow("bandplan") << "BCD996T" << 50 << QByteArray("MBP,851.0,0.025,380,x,,0,0,0,0\r")
                             << "bandplan" << 1 << QStringList{" Index=50", " CommandSet=2"};
@@ -271,8 +301,8 @@ void TestDispatcher::specialPayloads_data() {
   QTest::newRow("unknown code") << QByteArray("ZZZ,1,2\r") << 1 << QString();
   QTest::newRow("relay refusal") << QByteArray("VTR,NOPERM") << 0
                                  << "Command rejected by server - no permission.";
-  QTest::newRow("relay refusal, padded") << QByteArray(" VTR,NOPERM \r\n") << 0
-                                         << "Command rejected by server - no permission.";
+  QTest::newRow("relay refusal, padded")
+      << QByteArray(" VTR,NOPERM \r\n") << 0 << "Command rejected by server - no permission.";
 }
 
 void TestDispatcher::specialPayloads() {
@@ -292,8 +322,8 @@ void TestDispatcher::writeResults_data() {
   QTest::newRow("group written") << QByteArray("GIN,C,X,0,0,1,2,3,4,5,1\r") << 2
                                  << "gotSer(): Group updated.";
   QTest::newRow("group failed") << QByteArray("GIN,ERR\r") << 1 << "gotSer(): Group updated.";
-  QTest::newRow("channel written") << QByteArray("CIN,X,01552350\r") << 2
-                                   << "gotSer(): Channel updated.";
+  QTest::newRow("channel written")
+      << QByteArray("CIN,X,01552350\r") << 2 << "gotSer(): Channel updated.";
   QTest::newRow("channel failed") << QByteArray("CIN,ERR\r") << 1
                                   << "gotSer(): Channel - last request FAILED";
 }
@@ -413,16 +443,17 @@ void TestDispatcher::handedOnReplies_data() {
   QTest::addColumn<QByteArray>("line");
   QTest::addColumn<QString>("code");
   QTest::addColumn<QStringList>("fields");
-  QTest::newRow("automatic gain, empty second") << QByteArray("AGV,3,\r") << "AGV"
-                                                << QStringList{"3", "0"};
+  QTest::newRow("automatic gain, empty second")
+      << QByteArray("AGV,3,\r") << "AGV" << QStringList{"3", "0"};
   QTest::newRow("automatic gain, one field") << QByteArray("AGV,3\r") << "AGV" << QStringList{"3"};
   QTest::newRow("backlight") << QByteArray("BLT,KY\r") << "BLT" << QStringList{"3"};
   QTest::newRow("backlight unknown") << QByteArray("BLT,ZZ\r") << "BLT" << QStringList{"-1"};
-  QTest::newRow("opening message") << QByteArray("OMS,Hello,,World,\r") << "OMS"
-                                   << QStringList{"Hello", "", "World", ""};
+  QTest::newRow("opening message")
+      << QByteArray("OMS,Hello,,World,\r") << "OMS" << QStringList{"Hello", "", "World", ""};
   QTest::newRow("memory") << QByteArray("MEM,42,1,2,3,0\r") << "MEM"
                           << QStringList{"42", "1", "2", "3", "0"};
-  QTest::newRow("weather") << QByteArray("WXS,2,0,1,0\r") << "WXS" << QStringList{"2", "0", "1", "0"};
+  QTest::newRow("weather") << QByteArray("WXS,2,0,1,0\r") << "WXS"
+                           << QStringList{"2", "0", "1", "0"};
 }
 
 void TestDispatcher::handedOnReplies() {
@@ -478,12 +509,12 @@ void TestDispatcher::systemTail_data() {
   QTest::newRow("base, raised") << "BCD996T" << 0
                                 << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r")
                                 << 100 << "sysTail(): Channel base is 100 at 14";
-  QTest::newRow("246, raised") << "BC246T" << 0 << QByteArray("SIN,CNV,A,.,0,0,,0,0,r,-1,-1,5,40,1\r")
-                               << 50 << "sysTail(): Channel base is 50 at 12";
-  QTest::newRow("local copy higher") << "BCD996T" << 500
-                                     << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r")
-                                     << 500
-                                     << "sysTail(): Channel base unchanged - local copy has precedence";
+  QTest::newRow("246, raised") << "BC246T" << 0
+                               << QByteArray("SIN,CNV,A,.,0,0,,0,0,r,-1,-1,5,40,1\r") << 50
+                               << "sysTail(): Channel base is 50 at 12";
+  QTest::newRow("local copy higher")
+      << "BCD996T" << 500 << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r") << 500
+      << "sysTail(): Channel base unchanged - local copy has precedence";
 }
 
 void TestDispatcher::systemTail() {
@@ -574,6 +605,26 @@ void TestDispatcher::displayConversionReceptions() {
   QCOMPARE(receptions.last().first().toStringList(), QStringList(9, QString()));
   // A synthesised reception is no reply: the counters stay as they were.
   QCOMPARE(c.core.link().counters().discardCount, 0);
+}
+
+void TestDispatcher::conversionDeclinedKeepsProgramming() {
+  Core c;
+  c.core.model().selectCommandSet("BCD996T");
+  ProgrammingStore& s = c.core.store();
+  const qint32 sys = s.systems[s.addSystem("MOT", "Trunk")].Index;
+  s.addSite(sys, "North");
+  // The user declines flattening the sites for a handheld.
+  c.prompter.answer(Prompter::Button::No);
+  QCOMPARE(c.core.dispatcher().processRequest("MDL,BCD396T\r"), 1);
+  QCOMPARE(c.core.model().commandSet, int(BasicHandheld));
+  QCOMPARE(s.systems.size(), 1);
+  QCOMPARE(s.systems[0].Name, QString("Trunk"));
+  QCOMPARE(s.sites.size(), 1);
+  QVERIFY(
+      c.logged().contains("serialConnect(): Conversion not done; programming kept unconverted."));
+  QVERIFY(!c.logged().contains("serialConnect(): Reloaded..."));
+  QCOMPARE(c.core.statusText(3), QString("Ready"));
+  QVERIFY(!QFile::exists(ResponseDispatcher::conversionFile()));
 }
 
 QTEST_GUILESS_MAIN(TestDispatcher)

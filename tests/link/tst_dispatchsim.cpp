@@ -173,7 +173,8 @@ void TestDispatchSim::powerOffEndsLink() {
   Rig rig(relay, "BCD396T", faults, true);
   QVERIFY(rig.link().connectScanner());
   QVERIFY(waitUntil([&] { return !rig.link().isOpen(); }, 30s));
-  QVERIFY2(rig.c.logged().contains("gotPOF(): Scanner now powered down."), qPrintable(rig.c.logged().join("\n")));
+  QVERIFY2(rig.c.logged().contains("gotPOF(): Scanner now powered down."),
+           qPrintable(rig.c.logged().join("\n")));
   QCOMPARE(rig.c.core.statusText(0), QString("Disconnected"));
 }
 
