@@ -17,6 +17,9 @@ DemoScanner::~DemoScanner() {
 }
 
 QString DemoScanner::simulatorPath() {
+  const QString named = qEnvironmentVariable("VANTOR_SIM");
+  if (!named.isEmpty())
+    return named;
   const QString dir = QCoreApplication::applicationDirPath();
   for (const QString& candidate : {dir + QStringLiteral("/vantor-sim"),
                                    dir + QStringLiteral("/../tools/vantor-sim/vantor-sim")}) {

@@ -16,10 +16,11 @@ public:
   // Starts "vantor-sim --pty --demo" and waits for its device path; false with the
   // reason when it could not be started.
   bool start(QString* error);
+  bool isRunning() const { return process_.state() == QProcess::Running; }
   // The pseudo-terminal the demo scanner answers on.
   QString device() const { return device_; }
-  // Where the virtual scanner is looked for: beside the program, in the build tree, then
-  // on the search path.
+  // Where the virtual scanner is looked for: the environment variable VANTOR_SIM, beside
+  // the program, in the build tree, then on the search path.
   static QString simulatorPath();
 
 private:

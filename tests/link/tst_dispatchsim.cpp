@@ -3,7 +3,9 @@
 // programming, the menu escape succeeding and giving up, power-off, slot replies placed by
 // their requests, and bad lines that never stop the link.
 
+#include "app/demoscanner.h"
 #include "link/responsedispatcher.h"
+#include "link/serialtransport.h"
 #include "link/transport.h"
 #include "linkfixture.h"
 #include "simfill.h"
@@ -66,6 +68,7 @@ private slots:
   void slotRepliesFollowTheirRequests();
   void badLinesNeverStopTheLink();
   void recordsTakeTheIndexOfTheirRequest();
+  void demoScanner();
 };
 
 void TestDispatchSim::connectedState_data() {
@@ -240,6 +243,31 @@ void TestDispatchSim::recordsTakeTheIndexOfTheirRequest() {
   QCOMPARE(s.systems[0].Index, head);
   QCOMPARE(s.systems[1].Index, second);
   rig.link().comPort();
+}
+
+void TestDispatchSim::demoScanner() {
+  qputenv("VANTOR_SIM", VANTOR_SIM_PATH);
+  Core c;
+  {
+    DemoScanner demo;
+    QString error;
+    QVERIFY2(demo.start(&error), qPrintable(error));
+    QVERIFY(demo.device().startsWith("/dev/"));
+    // As vantor --demo does: the link is pointed at the demo for this run only.
+    ScannerLink& link = c.core.link();
+    link.setNetworkMode(false);
+    link.serialPort().setDevice(demo.device());
+    QVERIFY(link.connectScanner());
+    QVERIFY(waitUntil([&] { return link.radioConnected(); }, 20s));
+    QVERIFY(c.waitIdle());
+    QCOMPARE(c.core.model().name, QString("BCD996T"));
+    QVERIFY(!c.logged().filter("sysTail(): Channel base").isEmpty());
+    QVERIFY(c.core.settings().text("SerialPort").isEmpty());
+    link.comPort();
+    QVERIFY(demo.isRunning());
+  }
+  // The demo scanner ends with its owner: its device is gone.
+  QVERIFY(waitUntil([&] { return !QFile::exists(c.core.link().serialPort().device()); }, 10s));
 }
 
 QTEST_GUILESS_MAIN(TestDispatchSim)
