@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 DemoScanner::DemoScanner(QObject* parent) : QObject(parent) {}
 
 DemoScanner::~DemoScanner() {
@@ -38,6 +43,10 @@ bool DemoScanner::start(QString* error) {
   process_.setProgram(program);
   process_.setArguments({QStringLiteral("--pty"), QStringLiteral("--demo")});
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+  // Vantor killed or crashed still takes the demo scanner with it.
+  process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
   process_.start();
   if (!process_.waitForStarted(5000)) {
     *error = QStringLiteral("The virtual scanner could not be started: ") + process_.errorString();
