@@ -91,6 +91,9 @@ ResponseDispatcher::ResponseDispatcher(VantorCore& core, ScannerLink& link, QObj
     tmrBatteryStatus.stop();
     lockedGroup_ = -1;
     lockMisses_ = 0;
+    // Each connection has its own five escapes: escapes used up by an earlier scanner
+    // must not make the next one give up at its first menu.
+    escapeCount_ = 0;
   });
 }
 

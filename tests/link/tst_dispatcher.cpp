@@ -83,6 +83,7 @@ private slots:
   void displayConversionIcons();
   void displayConversionReceptions();
   void conversionDeclinedKeepsProgramming();
+  void escapesCountPerConnection();
 };
 
 void TestDispatcher::replyLines_data() {
@@ -625,6 +626,25 @@ void TestDispatcher::conversionDeclinedKeepsProgramming() {
   QVERIFY(!c.logged().contains("serialConnect(): Reloaded..."));
   QCOMPARE(c.core.statusText(3), QString("Ready"));
   QVERIFY(!QFile::exists(ResponseDispatcher::conversionFile()));
+}
+
+void TestDispatcher::escapesCountPerConnection() {
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  for (int i = 1; i <= 3; ++i)
+    QCOMPARE(d.processRequest("GLG,NG\r"), 1);
+  QCOMPARE(d.escapeCount(), 3);
+  QVERIFY(c.logged().contains("hitMenu: menu open, hit 3 of 5, last GLG"));
+  QCOMPARE(c.logged().filter("serialProb(): Scanner in wrong mode (NG)").size(), 3);
+  // An upload never escapes: it logs and carries on.
+  d.writingMode = true;
+  d.processRequest("CIN,NG\r");
+  QCOMPARE(d.escapeCount(), 3);
+  QVERIFY(c.logged().contains(
+      "debugWARNING: Skipped disconnect for invalid mode by request. CORRECT BEFORE RELEASE."));
+  d.writingMode = false;
+  Q_EMIT c.core.link().disconnecting();
+  QCOMPARE(d.escapeCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDispatcher)

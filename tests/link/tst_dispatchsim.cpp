@@ -127,6 +127,15 @@ void TestDispatchSim::connectedState() {
   QVERIFY(!rig.scanner().programming());
   QCOMPARE(rig.link().counters().discardCount, 0);
 
+  // The display of every family arrives in the common layout.
+  QSignalSpy status(&core.dispatcher(), &ResponseDispatcher::statusReceived);
+  rig.link().queueCommand("STS");
+  QVERIFY(rig.c.waitIdle());
+  QCOMPARE(status.size(), 1);
+  QCOMPARE(status.first().first().toStringList().size(), 21);
+  QCOMPARE(rig.c.logged().filter("ppDisp(246): rw: [").isEmpty(), model != "BC246T");
+  QCOMPARE(rig.link().counters().discardCount, 0);
+
   // Connecting again to the same model converts nothing.
   QVERIFY(rig.link().comPort());
   QVERIFY(!rig.link().radioConnected());
