@@ -6,6 +6,7 @@
 #include "app/waituntil.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
+#include "link/commandqueue.h"
 #include "link/linkoptions.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
@@ -33,7 +34,7 @@ Commands:
       with AES-256. --yes answers yes to questions (such as flattening sites).
 
   probe LINK
-      Connect to the scanner, print its model and firmware, and disconnect.
+      Connect to the scanner, print its model, firmware and command set, and disconnect.
 
 LINK, for every command that talks to a scanner:
   --serial DEVICE [--baud N]      a serial port (also a USB serial adaptor); N is one of
@@ -157,30 +158,29 @@ int probe(QStringList args, TerminalPrompter& prompter) {
   if (!args.isEmpty())
     return fail(QStringLiteral("probe takes only the link options (try --help)"));
   ScannerLink& link = core.link();
-  QString model;
-  QString firmware;
-  QObject::connect(&link, &ScannerLink::lineReceived, &core, [&](const QByteArray& line) {
-    const QString text = QString::fromLatin1(line).trimmed();
-    if (text.startsWith(QLatin1String("MDL,")))
-      model = text.mid(4);
-    else if (text.startsWith(QLatin1String("VER,")))
-      firmware = text.mid(4);
-  });
   if (!link.connectScanner())
     return fail(prompter.lastError().isEmpty()
                     ? QStringLiteral("the relay server refused the log-in")
                     : prompter.lastError());
-  // Four re-sends at most before the link gives up by itself.
+  // The scanner counts as there once it has answered MDL; the firmware follows. Four
+  // re-sends at most before the link gives up by itself.
+  const ScannerModel& model = core.model();
   const bool answered = waitUntil(
-      [&] { return (!model.isEmpty() && !firmware.isEmpty()) || !link.isOpen(); },
+      [&] { return (link.radioConnected() && !model.firmware.isEmpty()) || !link.isOpen(); },
       std::chrono::seconds(30));
+  // The connect sequence enters and leaves programming mode: let it finish, so the
+  // scanner is not left in programming mode.
+  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, std::chrono::seconds(10));
+  const bool connected = answered && link.radioConnected();
   if (link.isOpen())
     link.comPort();
-  if (!answered || model.isEmpty())
+  if (!connected)
     return fail(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
                                                : prompter.lastError());
   QTextStream out(stdout);
-  out << "model: " << model << '\n' << "firmware: " << firmware << '\n';
+  out << "model: " << model.name << '\n'
+      << "firmware: " << model.firmware << '\n'
+      << "command set: " << commandSetName(model.commandSet) << '\n';
   return 0;
 }
 

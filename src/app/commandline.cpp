@@ -13,6 +13,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       out.noAudio = true;
     else if (isSwitch && word == QLatin1String("debug"))
       out.debug = true;
+    else if (isSwitch && (word == QLatin1String("demo") || word == QLatin1String("-demo")))
+      out.demo = true;
     else if (out.fileToOpen.isEmpty())
       out.fileToOpen = arg;
   }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program's command line: an optional file to open, the switches "noaudio" and
-// "debug", and "config" followed by a configuration file to run with, each switch
+// The program's command line: an optional file to open, the switches "noaudio",
+// "debug" and "demo" (also "--demo": run with the built-in virtual scanner), and "config" followed by a configuration file to run with, each switch
 // written with "-" or "/" in any letter case.
 
 #include <QString>
@@ -11,6 +11,7 @@ struct CommandLine {
   QString fileToOpen;  // the first parameter that is not one of the switches
   bool noAudio = false;
   bool debug = false;
+  bool demo = false;
   QString configFile;  // the file after "/config"; empty when not given
 };
 

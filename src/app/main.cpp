@@ -1,7 +1,11 @@
 #include "app/commandline.h"
+#include "app/demoscanner.h"
+#include "app/prompter.h"
 #include "app/formats.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
+#include "link/scannerlink.h"
+#include "link/serialtransport.h"
 #include "vantorversion.h"
 
 #include <QApplication>
@@ -21,10 +25,26 @@ int main(int argc, char* argv[]) {
   if (!options.configFile.isEmpty())
     window.core().setConfigFile(options.configFile);
   window.show();
+  // The demo scanner serves this run only: the saved port settings stay as they are.
+  DemoScanner demo;
   // The settings load once the window is up, as their questions need it.
-  QTimer::singleShot(0, &window, [&window, &options] {
+  QTimer::singleShot(0, &window, [&window, &options, &demo] {
     window.loadSettings(!options.fileToOpen.isEmpty());
     window.core().paramOpen(options.fileToOpen);
+    if (!options.demo)
+      return;
+    QString error;
+    if (!demo.start(&error)) {
+      window.core().prompter().error(error);
+      return;
+    }
+    ScannerLink& link = window.core().link();
+    if (link.isOpen())
+      link.comPort();
+    link.setNetworkMode(false);
+    link.serialPort().setDevice(demo.device());
+    link.serialPort().setBaudRate(115200);
+    link.connectScanner();
   });
   return QApplication::exec();
 }

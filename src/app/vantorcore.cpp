@@ -7,6 +7,7 @@
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
+#include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
@@ -23,7 +24,8 @@
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
       store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)),
-      browser_(new ProgrammingBrowser(*this, this)), link_(new ScannerLink(*this, this)) {
+      browser_(new ProgrammingBrowser(*this, this)), link_(new ScannerLink(*this, this)),
+      dispatcher_(new ResponseDispatcher(*this, *link_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });

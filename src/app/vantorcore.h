@@ -18,6 +18,7 @@ class DebugLog;
 class NativeFile;
 class ProgrammingBrowser;
 class Prompter;
+class ResponseDispatcher;
 class ScannerLink;
 class SecretStore;
 class Settings;
@@ -45,6 +46,8 @@ public:
   const Settings& settings() const { return *settings_; }
   // The link to the scanner: connect, disconnect, the command queue.
   ScannerLink& link() { return *link_; }
+  // Every reply from the scanner: records, the connected state, receptions.
+  ResponseDispatcher& dispatcher() { return *dispatcher_; }
 
   void log(const QString& message);
 
@@ -134,6 +137,7 @@ private:
   NativeFile* nativeFile_;
   ProgrammingBrowser* browser_;
   ScannerLink* link_;
+  ResponseDispatcher* dispatcher_;
   QHash<int, QString> statusTexts_;
   bool programmingBusy_ = false;
   int progressValue_ = 0;

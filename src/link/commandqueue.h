@@ -47,6 +47,8 @@ public:
   bool awaitingReply() const { return awaitingReply_; }
   void setAwaitingReply(bool awaiting) { awaitingReply_ = awaiting; }
   QString lastCommand() const { return lastCommand_; }
+  // The line written and not answered yet: the request the next reply answers.
+  QString inFlight() const { return inFlight_; }
   int retryCount() const { return retryCount_; }
   // While set no reply timer is armed and a running one only logs: an upload sets it
   // while the scanner may rightly take its time.

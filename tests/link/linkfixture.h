@@ -8,6 +8,7 @@
 #include "app/vantorcore.h"
 #include "app/waituntil.h"
 #include "files/settings.h"
+#include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "simprofile.h"
 #include "simpty.h"
@@ -62,6 +63,9 @@ struct Core {
     QObject::connect(&core.link(), &ScannerLink::lineReceived,
                      [this](const QByteArray& line) { lines << line; });
   }
+  // The link alone: received lines reach no reply dispatcher, so connecting queues only MDL
+  // and VER, for tests that count the link's own traffic.
+  void linkOnly() { QObject::disconnect(&core.link(), nullptr, &core.dispatcher(), nullptr); }
   void useSerial(const QString& device, int baud = 115200) {
     core.settings().setValue("ConnectMethod", 0);
     core.settings().setValue("SerialPort", device);

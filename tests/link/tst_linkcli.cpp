@@ -52,7 +52,10 @@ void TestLinkCli::probeOverSerial() {
   PtyScanner sim({}, "BCD396T");
   const Run r = cli({"probe", "--serial", sim.device(), "--baud", "57600"});
   QCOMPARE(r.exitCode, 0);
-  QCOMPARE(r.out, QString("model: BCD396T\nfirmware: %1\n").arg(sim.scanner.profile().firmware));
+  QCOMPARE(r.out, QString("model: BCD396T\nfirmware: %1\ncommand set: Basic (Handheld)\n")
+                      .arg(sim.scanner.profile().firmware));
+  // The connect sequence ran to its end: the scanner is not left in programming mode.
+  QVERIFY(!sim.scanner.programming());
 }
 
 void TestLinkCli::probeOverRelay_data() {
@@ -80,7 +83,9 @@ void TestLinkCli::probeOverRelay() {
           password);
   QCOMPARE(r.exitCode, exitCode);
   if (exitCode == 0)
-    QVERIFY2(r.out.startsWith("model: BCD996T\nfirmware: "), qPrintable(r.out));
+    QVERIFY2(r.out.startsWith("model: BCD996T\nfirmware: ") &&
+                 r.out.endsWith("\ncommand set: Advanced (Base)\n"),
+             qPrintable(r.out));
   else
     QCOMPARE(r.err, err);
 }

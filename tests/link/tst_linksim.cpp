@@ -102,8 +102,10 @@ void TestLinkSim::serialConnectDisconnectAndAgain() {
     QCOMPARE(caption.last()[0].toString(), QString("Vantor"));
   }
   QVERIFY(c.prompter.shown().isEmpty());
-  QCOMPARE(link.counters().messagesOut, 4);
-  QCOMPARE(link.counters().messagesIn, 4);
+  // Each round: MDL and VER, then the dispatcher's connect sequence VOL, SQL, PRG, SIT
+  // (the empty scanner answers -1), EPG and BAV.
+  QCOMPARE(link.counters().messagesOut, 16);
+  QCOMPARE(link.counters().messagesIn, 16);
 }
 
 void TestLinkSim::disconnectingAClosedPort() {
@@ -344,6 +346,7 @@ void TestLinkSim::droppedReplyIsSentAgain() {
     pty = std::make_unique<PtyScanner>(faults);
     c.useSerial(pty->device());
   }
+  c.linkOnly();
   ScannerLink& link = c.core.link();
   QVERIFY(link.connectScanner());
   QVERIFY(link.queueCommand("VOL"));
@@ -362,6 +365,7 @@ void TestLinkSim::silentScannerIsGivenUp() {
   faults.silentAfter = 2;
   PtyScanner sim(faults);
   Core c;
+  c.linkOnly();
   c.useSerial(sim.device());
   ScannerLink& link = c.core.link();
   QVERIFY(link.connectScanner());

@@ -227,8 +227,9 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
     block << line;
   QCOMPARE(block.value(0), QString("---------START DEBUG INFORMATION BLOCK---------"));
   QCOMPARE(block.value(3), "debug: Port: " + sim.device());
-  QCOMPARE(block.value(5), QString("debug: In: 2"));
-  QCOMPARE(block.value(6), QString("debug: Out: 2"));
+  // MDL and VER, then the connect sequence: VOL, SQL, PRG, SIT, EPG, BAV.
+  QCOMPARE(block.value(5), QString("debug: In: 8"));
+  QCOMPARE(block.value(6), QString("debug: Out: 8"));
   QCOMPARE(block.value(8), QString("debug: Connected: False"));
   QCOMPARE(block.last(), QString("---------END DEBUG INFORMATION BLOCK---------"));
 }

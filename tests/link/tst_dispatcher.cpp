@@ -1,0 +1,651 @@
+// The reply dispatcher fed raw reply lines: how lines are taken apart, the record layouts of
+// each command set and model family, the chain variables, the display conversion of the
+// small hand-helds, and the replies handed on to the later readers.
+
+#include "files/storedump.h"
+#include "link/responsedispatcher.h"
+#include "linkfixture.h"
+
+#include <QtTest>
+
+using namespace linktest;
+
+namespace {
+
+// The dump line of the record at pos in the table named type ("system", "channel", ...).
+QString recordLine(const ProgrammingStore& store, const QString& type, int pos) {
+  const QString prefix = type + "[" + QString::number(pos) + "]";
+  for (const QString& line : dumpStore(store))
+    if (line.startsWith(prefix + " "))
+      return line;
+  return QString();
+}
+
+int tableSize(const ProgrammingStore& s, const QString& type) {
+  if (type == "system")
+    return s.systems.size();
+  if (type == "group")
+    return s.groups.size();
+  if (type == "channel")
+    return s.channels.size();
+  if (type == "trunk")
+    return s.trunks.size();
+  if (type == "site")
+    return s.sites.size();
+  if (type == "tfreq")
+    return s.trunkFrequencies.size();
+  if (type == "tgid")
+    return s.talkgroups.size();
+  if (type == "bandplan")
+    return s.bandplans.size();
+  if (type == "location")
+    return s.locations.size();
+  return -1;
+}
+
+// A fixed-width display of the small hand-helds: two 16-character lines with their
+// attributes, the icon rows, signal, squelch, mute and the five-character tail.
+QByteArray display(const QString& line1, const QString& line2,
+                   const QString& icons1 = "000000000000000",
+                   const QString& icons2 = "00000000000000000", const QString& squelch = "1",
+                   const QString& mute = "0") {
+  const QString blank(16, ' ');
+  return ("STS," + line1.leftJustified(16) + "," + blank + "," + line2.leftJustified(16) + "," +
+          blank + "," + icons1 + "," + icons2 + ",3," + squelch + "," + mute + ",0,00\r")
+      .toLatin1();
+}
+
+} // namespace
+
+class TestDispatcher : public QObject {
+  Q_OBJECT
+private slots:
+  void replyLines_data();
+  void replyLines();
+  void recordLayouts_data();
+  void recordLayouts();
+  void specialPayloads_data();
+  void specialPayloads();
+  void writeResults_data();
+  void writeResults();
+  void createdIndexes_data();
+  void createdIndexes();
+  void statusIsNormalised_data();
+  void statusIsNormalised();
+  void malformedReceptionsAreCounted_data();
+  void malformedReceptionsAreCounted();
+  void handedOnReplies_data();
+  void handedOnReplies();
+  void globalLockouts();
+  void quickGroupLockouts();
+  void systemTail_data();
+  void systemTail();
+  void displayConversionIcons();
+  void displayConversionReceptions();
+  void conversionDeclinedKeepsProgramming();
+  void escapesCountPerConnection();
+};
+
+void TestDispatcher::replyLines_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QString>("payload");
+  QTest::addColumn<QStringList>("fields");
+
+  QTest::newRow("serial") << QByteArray("MDL,BCD996T\r") << "MDL"
+                          << "BCD996T" << QStringList{"BCD996T"};
+  QTest::newRow("relay, no terminator") << QByteArray("MDL,BC246T") << "MDL"
+                                        << "BC246T" << QStringList{"BC246T"};
+  QTest::newRow("relay, CR LF") << QByteArray("VOL,5\r\n") << "VOL"
+                                << "5" << QStringList{"5"};
+  QTest::newRow("empty fields kept") << QByteArray("GLG,,,,\r") << "GLG"
+                                     << ",,," << QStringList{"", "", "", ""};
+  QTest::newRow("trailing comma") << QByteArray("TON,1,\r") << "TON"
+                                  << "1," << QStringList{"1", ""};
+  QTest::newRow("ERR") << QByteArray("ERR\r") << "ERR"
+                       << "" << QStringList{""};
+  QTest::newRow("noise before code") << QByteArray("\x01 S,1") << "S"
+                                     << "1" << QStringList{"1"};
+  QTest::newRow("short") << QByteArray("AB") << "AB"
+                         << "" << QStringList{""};
+  QTest::newRow("empty") << QByteArray("\r") << ""
+                         << "" << QStringList{""};
+  QTest::newRow("latin-1 bytes survive")
+      << QByteArray("STS,\xb0\xff") << "STS" << QString::fromLatin1("\xb0\xff")
+      << QStringList{QString::fromLatin1("\xb0\xff")};
+}
+
+void TestDispatcher::replyLines() {
+  QFETCH(QByteArray, line);
+  const ReplyLine r = parseReplyLine(line);
+  QTEST(r.replyCode, "code");
+  QTEST(r.replyPayload, "payload");
+  QTEST(r.replyFields, "fields");
+}
+
+void TestDispatcher::recordLayouts_data() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<qint32>("requested"); // the index of the last request of that kind
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<QStringList>("expected"); // parts of the record's dump line
+
+  const QByteArray sin996 =
+      "SIN,MOT,Metro PD,5,0,1,2,1,AUTO,1,MAN,9,3,8,10,11,2,1,1,45.5,-73.5,20,1,QC\r";
+  QTest::newRow("system, base")
+      << "BCD996T" << 7 << sin996 << "system" << 1
+      << QStringList{" Index=7",      " Type=\"MOT\"",        " Name=\"Metro PD\"",
+                     " QuickKey=5",   " Lockout=1",           " Delay=2",
+                     " Skip=1",       " Modulation=\"AUTO\"", " APCO=\"MAN\"",
+                     " Threshold=9",  " RevIndex=3",          " FwdIndex=8",
+                     " GroupHead=10", " GroupTail=11",        " SeqNo=2",
+                     " Record=1",     " Latitude=\"45.5\"",   " GPS=1",
+                     " State=\"QC\""};
+  QTest::newRow("system, handheld drops base fields")
+      << "BCD396T" << 7 << sin996 << "system" << 1
+      << QStringList{" Index=7",       " FwdIndex=8", " Record=0",
+                     " Latitude=\"\"", " GPS=0",      " State=\"\""};
+  QTest::newRow("system, 246 family")
+      << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,x,2,0,r,-1,6,12,14,3\r") << "system" << 1
+      << QStringList{" Index=4",    " QuickKey=-1",         " Hold=1",        " Delay=2",
+                     " Skip=0",     " Modulation=\"AUTO\"", " APCO=\"AUTO\"", " RevIndex=-1",
+                     " FwdIndex=6", " GroupHead=12",        " GroupTail=14",  " SeqNo=3"};
+  QTest::newRow("system, race stored as CNV")
+      << "BCD996T" << 2 << QByteArray("SIN,RACE,Track\r") << "system" << 1
+      << QStringList{" Type=\"CNV\"", " Name=\"Track\"", " FwdIndex=-1"};
+  QTest::newRow("system, short line: missing flags -1")
+      << "BCD996T" << 2 << QByteArray("SIN,CNV\r") << "system" << 1
+      << QStringList{" Name=\"\"", " QuickKey=-1", " SeqNo=-1"};
+  QTest::newRow("system, over-long line") << "BCD996T" << 2 << sin996.chopped(1) + ",x,y,z\r"
+                                          << "system" << 1 << QStringList{" State=\"QC\""};
+  QTest::newRow("system, ERR stores nothing")
+      << "BCD996T" << 2 << QByteArray("SIN,ERR\r") << "system" << 0 << QStringList{};
+
+  QTest::newRow("group") << "BCD996T" << 12 << QByteArray("GIN,C,Dispatch,3,0,-1,13,7,20,21,1\r")
+                         << "group" << 1 << QStringList{" Index=12",       " SystemIndex=7",
+                                                        " Type=\"C\"",     " Name=\"Dispatch\"",
+                                                        " QuickKey=3",     " RevIndex=-1",
+                                                        " FwdIndex=13",    " ChannelHead=20",
+                                                        " ChannelTail=21", " SeqNo=1"};
+  QTest::newRow("group, race") << "BCD396T" << 12 << QByteArray("GIN,R,Laps\r") << "group" << 1
+                               << QStringList{" Type=\"C\""};
+  QTest::newRow("group, no type") << "BC246T" << 12 << QByteArray("GIN,,X\r") << "group" << 1
+                                  << QStringList{" Type=\"C\"", " Name=\"X\""};
+
+  QTest::newRow("channel, base") << "BCD996T" << 20
+                                 << QByteArray(
+                                        "CIN,Disp,01552350,NFM,67,1,0,1,1,2,5,-1,21,7,12,1,2\r")
+                                 << "channel" << 1
+                                 << QStringList{" Index=20",
+                                                " GroupIndex=12",
+                                                " SystemIndex=7",
+                                                " Name=\"Disp\"",
+                                                " Frequency=\"01552350\"",
+                                                " Modulation=\"NFM\"",
+                                                " CTCSSDCS=67",
+                                                " ToneLockout=1",
+                                                " Lockout=0",
+                                                " Priority=1",
+                                                " Attenuation=1",
+                                                " AlertTone=2",
+                                                " AlertToneLevel=5",
+                                                " RevIndex=-1",
+                                                " FwdIndex=21",
+                                                " Record=1",
+                                                " AudioType=2"};
+  QTest::newRow("channel, handheld has no record fields")
+      << "BCD396T" << 20 << QByteArray("CIN,Disp,01552350,FM,0,0,0,0,0,1,3,-1,21,7,12\r")
+      << "channel" << 1
+      << QStringList{" AlertToneLevel=3", " FwdIndex=21", " Record=0", " AudioType=0"};
+  QTest::newRow("channel, 246 family")
+      << "BC246T" << 20 << QByteArray("CIN,Disp,01552350,x,FM,64,1,0,1,0,1,-1,21,7,12\r")
+      << "channel" << 1
+      << QStringList{" Modulation=\"FM\"", " CTCSSDCS=64",   " ToneLockout=1",    " Priority=1",
+                     " Attenuation=0",     " AlertTone=1",   " AlertToneLevel=0", " RevIndex=-1",
+                     " FwdIndex=21",       " SystemIndex=7", " GroupIndex=12",    " Record=0"};
+  QTest::newRow("channel, empty fields")
+      << "BCD996T" << 20 << QByteArray("CIN,,,,,,,,,,,,,,,,\r") << "channel" << 1
+      << QStringList{" Name=\"\"", " CTCSSDCS=-1", " FwdIndex=-1"};
+  QTest::newRow("channel, ERR") << "BCD996T" << 20 << QByteArray("CIN,ERR\r") << "channel" << 0
+                                << QStringList{};
+
+  QTest::newRow("tgid, base") << "BCD996T" << 30
+                              << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r") << "tgid" << 1
+                              << QStringList{" Index=30",      " Name=\"Ops\"", " TGID=\"1234\"",
+                                             " Lockout=1",     " AlertTone=3",  " AlertToneLevel=9",
+                                             " RevIndex=29",   " FwdIndex=31",  " SystemIndex=7",
+                                             " GroupIndex=12", " Record=1"};
+  QTest::newRow("tgid, handheld") << "BCD396T" << 30
+                                  << QByteArray("TIN,Ops,1234,1,x,3,9,29,31,7,12,1\r") << "tgid"
+                                  << 1 << QStringList{" Record=0", " FwdIndex=31"};
+  QTest::newRow("tgid, 246 family")
+      << "BC246T" << 30 << QByteArray("TIN,Ops,1234,0,1,29,31,7,12\r") << "tgid" << 1
+      << QStringList{" AlertTone=1", " AlertToneLevel=0", " RevIndex=29",
+                     " FwdIndex=31", " SystemIndex=7",    " GroupIndex=12"};
+
+  QTest::newRow("trunk frequency, base")
+      << "BCD996T" << 40 << QByteArray("TFQ,08510125,3,1,39,41,7,50,1\r") << "tfreq" << 1
+      << QStringList{" Index=40",      " Frequency=\"08510125\"",
+                     " LCN=\"3\"",     " Lockout=1",
+                     " RevIndex=39",   " FwdIndex=41",
+                     " SystemIndex=7", " GroupIndex=50",
+                     " Record=1"};
+  QTest::newRow("trunk frequency, 246 junk is -1")
+      << "BC246T" << 40 << QByteArray("TFQ,08510125,,x,41,7,\r") << "tfreq" << 1
+      << QStringList{" Lockout=0",     " RevIndex=-1",   " FwdIndex=41",
+                     " SystemIndex=7", " GroupIndex=-1", " Record=0"};
+
+  QTest::newRow("site") << "BCD996T" << 50
+                        << QByteArray("SIF,MOTO,North,2,5,0,AUTO,1,1,DEFAULT,x,-1,51,7,40,44,1,3,"
+                                      "45.1,-73.2,10,1,ON\r")
+                        << "site" << 1
+                        << QStringList{" Index=50",         " Type=\"MOTO\"",  " Name=\"North\"",
+                                       " QuickKey=2",       " HoldTime=5",     " CCh=1",
+                                       " APCO=\"DEFAULT\"", " Threshold=8",    " RevIndex=-1",
+                                       " FwdIndex=51",      " SystemIndex=7",  " ChannelHead=40",
+                                       " ChannelTail=44",   " StartKey=\"3\"", " GPS=1"};
+
+  const QByteArray trn =
+      "TRN,1,2,3,4,5,6,7,8,9,ABCDEFGH,851.0,0.025,380,0,0,0,0,0,0,0,60,61,62,63\r";
+  QTest::newRow("trunk, 15/996 style")
+      << "BCD996T" << 7 << trn << "trunk" << 1
+      << QStringList{" Index=7",     " IDSearchScan=1", " ICall=5",      " CCh=0",
+                     " AlertTone=7", " FleetMap=9",     " GroupHead=60", " LOGroupTail=63"};
+  QTest::newRow("trunk, 396 style") << "BCD396T" << 7 << trn << "trunk" << 1
+                                    << QStringList{" CCh=6", " AlertToneLevel=8",
+                                                   " CustomFleetMap=\"ABCDEFGH\"", " GroupTail=61"};
+  QTest::newRow("trunk, 396 style bandplan")
+      << "BCD396T" << 7 << trn << "bandplan" << 1 << QStringList{" Index=7", " CommandSet=1"};
+  QTest::newRow("trunk, 246 style")
+      << "BC246T" << 7
+      << QByteArray("TRN,1,2,3,4,5,6,9,XY,851,0.0125,380,0,0,0,0,0,0,60,61,62,63\r") << "trunk" << 1
+      << QStringList{" CCh=6",        " AlertTone=0",   " FleetMap=9", " CustomFleetMap=\"XY\"",
+                     " GroupHead=60", " LOGroupTail=63"};
+  QTest::newRow("bandplan") << "BCD996T" << 50 << QByteArray("MBP,851.0,0.025,380,x,,0,0,0,0\r")
+                            << "bandplan" << 1 << QStringList{" Index=50", " CommandSet=2"};
+  QTest::newRow("location") << "BCD996T" << 3
+                            << QByteArray("LIN,POI,Bridge,0,1,5,-1,4,1,45.5,-73.5,2,30,90\r")
+                            << "location" << 1
+                            << QStringList{" Index=3", " Name=\"Bridge\"", " AlertVol=5",
+                                           " Latitude=\"45.5\""};
+}
+
+void TestDispatcher::recordLayouts() {
+  QFETCH(QString, model);
+  QFETCH(qint32, requested);
+  QFETCH(QByteArray, line);
+  QFETCH(QString, table);
+  QFETCH(int, count);
+  QFETCH(QStringList, expected);
+  Core c;
+  c.core.model().selectCommandSet(model);
+  ResponseDispatcher& d = c.core.dispatcher();
+  d.setLastRequest(line.left(3), requested);
+  QCOMPARE(d.processRequest(line), 1);
+  QCOMPARE(tableSize(c.core.store(), table), count);
+  if (count == 0)
+    return;
+  const QString record = recordLine(c.core.store(), table, 0);
+  for (const QString& part : expected)
+    QVERIFY2(record.contains(part), qPrintable(part + " not in " + record));
+}
+
+void TestDispatcher::specialPayloads_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<int>("result");
+  QTest::addColumn<QString>("logged");
+
+  QTest::newRow("OK only ends the wait") << QByteArray("SIN,OK\r") << 1 << QString();
+  QTest::newRow("ERR is consumed") << QByteArray("ERR\r") << 1 << QString();
+  QTest::newRow("framing error") << QByteArray("FER\r") << 1 << QString();
+  QTest::newRow("unknown code") << QByteArray("ZZZ,1,2\r") << 1 << QString();
+  QTest::newRow("relay refusal") << QByteArray("VTR,NOPERM") << 0
+                                 << "Command rejected by server - no permission.";
+  QTest::newRow("relay refusal, padded")
+      << QByteArray(" VTR,NOPERM \r\n") << 0 << "Command rejected by server - no permission.";
+}
+
+void TestDispatcher::specialPayloads() {
+  QFETCH(QByteArray, line);
+  Core c;
+  QTEST(c.core.dispatcher().processRequest(line), "result");
+  QCOMPARE(c.core.store().systems.size(), 0);
+  QFETCH(QString, logged);
+  if (!logged.isEmpty())
+    QVERIFY(c.logged().contains(logged));
+}
+
+void TestDispatcher::writeResults_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<int>("result");
+  QTest::addColumn<QString>("logged");
+  QTest::newRow("group written") << QByteArray("GIN,C,X,0,0,1,2,3,4,5,1\r") << 2
+                                 << "gotSer(): Group updated.";
+  QTest::newRow("group failed") << QByteArray("GIN,ERR\r") << 1 << "gotSer(): Group updated.";
+  QTest::newRow("channel written")
+      << QByteArray("CIN,X,01552350\r") << 2 << "gotSer(): Channel updated.";
+  QTest::newRow("channel failed") << QByteArray("CIN,ERR\r") << 1
+                                  << "gotSer(): Channel - last request FAILED";
+}
+
+void TestDispatcher::writeResults() {
+  QFETCH(QByteArray, line);
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  d.writingMode = true;
+  d.processRequest(line);
+  QTEST(d.chain.lastWriteResult, "result");
+  QFETCH(QString, logged);
+  QVERIFY(c.logged().contains(logged));
+  // Writing stores nothing: the records are already in the store.
+  QCOMPARE(c.core.store().groups.size() + c.core.store().channels.size(), 0);
+}
+
+void TestDispatcher::createdIndexes_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("variable");
+  QTest::addColumn<int>("value");
+  QTest::addColumn<QString>("logged");
+  QTest::newRow("system") << QByteArray("CSY,17\r") << "system" << 17
+                          << "serialGotSystem(): Created system, index now: 17";
+  QTest::newRow("no room") << QByteArray("CSY,-1\r") << "system" << -1
+                           << "serialGotSystem(): Created system, index now: -1";
+  QTest::newRow("site") << QByteArray("AST,18\r") << "site" << 18
+                        << "serialGotSite(): Create site, index now: 18";
+  QTest::newRow("group") << QByteArray("AGC,19\r") << "group" << 19 << QString();
+  QTest::newRow("trunk group") << QByteArray("AGT,20\r") << "group" << 20 << QString();
+  QTest::newRow("group error") << QByteArray("AGC,ERR\r") << "group" << -1
+                               << "gotSer(): Error creating group? Possibly wrong index?";
+  QTest::newRow("trunk group error")
+      << QByteArray("AGT,ERR\r") << "group" << -1
+      << "gotSer(): Error creating trunk group? Possibly wrong index?";
+  QTest::newRow("tgid") << QByteArray("ACT,21\r") << "tgid" << 21 << QString();
+  QTest::newRow("tgid error") << QByteArray("ACT,ERR\r") << "tgid" << -1
+                              << "gotSer(): Error creating tgid? Possibly wrong index?";
+  QTest::newRow("channel") << QByteArray("ACC,22\r") << "channel" << 22 << QString();
+  QTest::newRow("channel error") << QByteArray("ACC,ERR\r") << "channel" << -1
+                                 << "gotSer(): Error creating channel? Possibly wrong index?";
+  QTest::newRow("system count") << QByteArray("SCT,3\r") << "count" << 3 << "Got reply for SCT";
+  QTest::newRow("first system") << QByteArray("SIH,9\r") << "head" << 9 << QString();
+  QTest::newRow("first location") << QByteArray("LIH,4\r") << "head" << 4 << QString();
+  QTest::newRow("deleted") << QByteArray("DSY,1\r") << "count" << 0
+                           << "deleteSystem(): System deleted OK";
+}
+
+void TestDispatcher::createdIndexes() {
+  QFETCH(QByteArray, line);
+  QFETCH(QString, variable);
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  d.processRequest(line);
+  const auto& ch = d.chain;
+  const QHash<QString, int> values = {{"system", ch.nextSystemIndex},
+                                      {"site", ch.createdSiteIndex},
+                                      {"group", ch.nextGroupIndex},
+                                      {"tgid", ch.createdTgidIndex},
+                                      {"channel", ch.nextChannelIndex},
+                                      {"count", ch.systemCount},
+                                      {"head", ch.indexHead}};
+  QTEST(values.value(variable), "value");
+  QFETCH(QString, logged);
+  if (!logged.isEmpty())
+    QVERIFY(c.logged().contains(logged));
+}
+
+void TestDispatcher::statusIsNormalised_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QStringList>("tail"); // fields 17 to 20
+  QTest::addColumn<QString>("line1");
+  QTest::newRow("twelve fields") << QByteArray("STS,11,Metro,,Police,*,a,b,c,1,0,8,9\r")
+                                 << QStringList{"1", "0", "8", "9"} << "Metro";
+  QTest::newRow("four fields") << QByteArray("STS,1,0,0,0\r") << QStringList{"1", "0", "0", "0"}
+                               << "";
+  QTest::newRow("full reply untouched")
+      << QByteArray("STS,11111111,a,,b,,c,,d,,e,,f,,g,,h,,1,0,0,0\r")
+      << QStringList{"1", "0", "0", "0"} << "a";
+}
+
+void TestDispatcher::statusIsNormalised() {
+  QFETCH(QByteArray, line);
+  Core c;
+  QSignalSpy status(&c.core.dispatcher(), &ResponseDispatcher::statusReceived);
+  c.core.dispatcher().processRequest(line);
+  QCOMPARE(status.size(), 1);
+  const QStringList fields = status.first().first().toStringList();
+  QCOMPARE(fields.size(), 21);
+  QTEST(fields.mid(17), "tail");
+  QTEST(fields.at(1), "line1");
+  QCOMPARE(c.core.link().counters().discardCount, 0);
+}
+
+void TestDispatcher::malformedReceptionsAreCounted_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<int>("discarded");
+  QTest::addColumn<int>("handedOn"); // GLG lines reaching the monitoring
+  QTest::newRow("status too short") << QByteArray("STS,1,2\r") << 1 << 0;
+  QTest::newRow("status empty") << QByteArray("STS\r") << 1 << 0;
+  QTest::newRow("reception runt") << QByteArray("GLG,01552350,FM,0,0,A,B,C,1\r") << 1 << 1;
+  QTest::newRow("reception overlong") << QByteArray("GLG,1,2,3,4,5,6,7,8,9,10,11\r") << 1 << 1;
+  QTest::newRow("reception idle") << QByteArray("GLG,,,,,,,,,\r") << 0 << 1;
+  QTest::newRow("reception") << QByteArray("GLG,01552350,FM,0,0,A,B,C,1,0\r") << 0 << 1;
+}
+
+void TestDispatcher::malformedReceptionsAreCounted() {
+  QFETCH(QByteArray, line);
+  Core c;
+  QSignalSpy receptions(&c.core.dispatcher(), &ResponseDispatcher::receptionReceived);
+  QCOMPARE(c.core.dispatcher().processRequest(line), 1);
+  QTEST(c.core.link().counters().discardCount, "discarded");
+  QTEST(int(receptions.size()), "handedOn");
+}
+
+void TestDispatcher::handedOnReplies_data() {
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<QString>("code");
+  QTest::addColumn<QStringList>("fields");
+  QTest::newRow("automatic gain, empty second")
+      << QByteArray("AGV,3,\r") << "AGV" << QStringList{"3", "0"};
+  QTest::newRow("automatic gain, one field") << QByteArray("AGV,3\r") << "AGV" << QStringList{"3"};
+  QTest::newRow("backlight") << QByteArray("BLT,KY\r") << "BLT" << QStringList{"3"};
+  QTest::newRow("backlight unknown") << QByteArray("BLT,ZZ\r") << "BLT" << QStringList{"-1"};
+  QTest::newRow("opening message")
+      << QByteArray("OMS,Hello,,World,\r") << "OMS" << QStringList{"Hello", "", "World", ""};
+  QTest::newRow("memory") << QByteArray("MEM,42,1,2,3,0\r") << "MEM"
+                          << QStringList{"42", "1", "2", "3", "0"};
+  QTest::newRow("weather") << QByteArray("WXS,2,0,1,0\r") << "WXS"
+                           << QStringList{"2", "0", "1", "0"};
+}
+
+void TestDispatcher::handedOnReplies() {
+  QFETCH(QByteArray, line);
+  QFETCH(QString, code);
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  QSignalSpy settings(&d, &ResponseDispatcher::settingReceived);
+  d.processRequest(line);
+  QCOMPARE(settings.size(), 1);
+  QCOMPARE(settings.first().at(0).toString(), code);
+  QTEST(settings.first().at(1).toStringList(), "fields");
+  QTEST(d.setting(code), "fields");
+}
+
+void TestDispatcher::globalLockouts() {
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  QSignalSpy done(&d, &ResponseDispatcher::globalLockoutsReceived);
+  d.processRequest("GLF,01552350\r");
+  d.processRequest("GLF,04620000\r");
+  QCOMPARE(done.size(), 0);
+  d.processRequest("GLF,-1\r");
+  QCOMPARE(done.size(), 1);
+  QCOMPARE(done.first().first().toStringList(), (QStringList{"01552350", "04620000"}));
+  QVERIFY(c.logged().contains("lockOut(): -1"));
+  // The next read starts with an empty list.
+  d.processRequest("GLF,-1\r");
+  QCOMPARE(done.last().first().toStringList(), QStringList{});
+}
+
+void TestDispatcher::quickGroupLockouts() {
+  Core c;
+  ProgrammingStore& s = c.core.store();
+  const int pos = s.addSystem("CNV", "A");
+  const qint32 index = s.systems[pos].Index;
+  ResponseDispatcher& d = c.core.dispatcher();
+  d.setLastRequest("QGL", index);
+  d.processRequest("QGL,1121111111\r");
+  QCOMPARE(s.systems[pos].QK, QString("1121111111"));
+  // A request for a system the store does not hold changes nothing.
+  d.setLastRequest("QGL", index + 100);
+  d.processRequest("QGL,0000000000\r");
+  QCOMPARE(s.systems[pos].QK, QString("1121111111"));
+}
+
+void TestDispatcher::systemTail_data() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<qint32>("baseBefore");
+  QTest::addColumn<QByteArray>("line");
+  QTest::addColumn<qint32>("baseAfter");
+  QTest::addColumn<QString>("logged");
+  QTest::newRow("base, raised") << "BCD996T" << 0
+                                << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r")
+                                << 100 << "sysTail(): Channel base is 100 at 14";
+  QTest::newRow("246, raised") << "BC246T" << 0
+                               << QByteArray("SIN,CNV,A,.,0,0,,0,0,r,-1,-1,5,40,1\r") << 50
+                               << "sysTail(): Channel base is 50 at 12";
+  QTest::newRow("local copy higher")
+      << "BCD996T" << 500 << QByteArray("SIN,CNV,A,.,0,0,0,0,AUTO,0,AUTO,0,-1,-1,5,90,1\r") << 500
+      << "sysTail(): Channel base unchanged - local copy has precedence";
+}
+
+void TestDispatcher::systemTail() {
+  QFETCH(QString, model);
+  QFETCH(qint32, baseBefore);
+  QFETCH(QByteArray, line);
+  Core c;
+  c.core.model().selectCommandSet(model);
+  c.core.store().baseIndex = baseBefore;
+  ResponseDispatcher& d = c.core.dispatcher();
+  d.tailProbe = true;
+  d.processRequest(line);
+  QTEST(c.core.store().baseIndex, "baseAfter");
+  QFETCH(QString, logged);
+  QVERIFY2(c.logged().contains(logged), qPrintable(c.logged().join('\n')));
+  QVERIFY(!d.tailProbe);
+  // The probe reads; it stores no system.
+  QCOMPARE(c.core.store().systems.size(), 0);
+
+  // An empty scanner: the next free index is taken instead.
+  d.tailProbe = true;
+  d.leaveAfterTail = true;
+  const qint32 before = c.core.store().baseIndex;
+  d.processRequest("SIT,-1\r");
+  QCOMPARE(c.core.store().baseIndex, before + 1);
+  QVERIFY(c.logged().contains("sysTail: System tail is -1, scanner is empty. Using next index."));
+  QVERIFY(!d.tailProbe);
+  QVERIFY(!d.leaveAfterTail);
+}
+
+void TestDispatcher::displayConversionIcons() {
+  Core c;
+  c.core.model().selectCommandSet("BC246T");
+  QSignalSpy status(&c.core.dispatcher(), &ResponseDispatcher::statusReceived);
+  c.core.dispatcher().processRequest(
+      display("Metro,North", "Dispatch", "111111111111111", "21111111111111111", "1", ""));
+  QCOMPARE(status.size(), 1);
+  const QStringList f = status.first().first().toStringList();
+  QCOMPARE(f.size(), 21);
+  QCOMPARE(f.at(0), QString("       "));
+  QCOMPARE(f.at(1), QString("Metro North     "));
+  QCOMPARE(f.at(3), QString("Dispatch        "));
+  QCOMPARE(f.at(5), QString("SYS1234567890ATT PRI KLK "));
+  // The first character is looked at twice: a "2" there marks both the first two steps.
+  QCOMPARE(f.at(7), QString("* * 1234567890AM NFM LO F "));
+  QCOMPARE(f.at(17), QString("1"));
+  QCOMPARE(f.at(18), QString(""));
+  QCOMPARE(f.mid(19), (QStringList{"0", "0"}));
+  QVERIFY(c.logged().filter("ppDisp(246): rw: [").size() == 1);
+
+  status.clear();
+  c.core.dispatcher().processRequest(display("A", "B", "000000000000000", "00000000000000000"));
+  const QStringList blank = status.first().first().toStringList();
+  QCOMPARE(blank.at(5), QString("   " + QString(10, ' ') + QString(12, ' ')));
+  QCOMPARE(blank.at(7), QString("    " + QString(10, ' ') + "   " + " " + "   " + "   " + "  "));
+}
+
+void TestDispatcher::displayConversionReceptions() {
+  Core c;
+  c.core.model().selectCommandSet("BC246T");
+  ProgrammingStore& s = c.core.store();
+  const qint32 sys = s.systems[s.addSystem("CNV", "Metro")].Index;
+  const qint32 grp = s.groups[s.addGroup(sys, "C", "Police")].Index;
+  TVTChannel ch;
+  ch.Index = 900;
+  ch.SystemIndex = sys;
+  ch.GroupIndex = grp;
+  ch.Name = "Dispatch";
+  ch.Frequency = "01552350";
+  s.channels.append(ch);
+  ResponseDispatcher& d = c.core.dispatcher();
+  QSignalSpy receptions(&d, &ResponseDispatcher::receptionReceived);
+
+  // The group shows first and locks; then the system and channel make a reception.
+  d.processRequest(display("Police", "Dispatch"));
+  QVERIFY(d.groupLocked());
+  QCOMPARE(receptions.size(), 0);
+  d.processRequest(display("Metro", "Dispatch", "000000000000000", "00000000000000000", "", "1"));
+  QCOMPARE(receptions.size(), 1);
+  QCOMPARE(receptions.last().first().toStringList(),
+           (QStringList{"01552350", "FM", "0", "0", "Metro", "Police", "Dispatch", "0", "1"}));
+  // Three displays without a match release the lock, each reporting no reception.
+  for (int i = 0; i < 3; ++i)
+    d.processRequest(display("Scanning", "Other"));
+  QVERIFY(!d.groupLocked());
+  QVERIFY(c.logged().contains("log246Unlock(): continuing..."));
+  QCOMPARE(receptions.size(), 4);
+  QCOMPARE(receptions.last().first().toStringList(), QStringList(9, QString()));
+  // A synthesised reception is no reply: the counters stay as they were.
+  QCOMPARE(c.core.link().counters().discardCount, 0);
+}
+
+void TestDispatcher::conversionDeclinedKeepsProgramming() {
+  Core c;
+  c.core.model().selectCommandSet("BCD996T");
+  ProgrammingStore& s = c.core.store();
+  const qint32 sys = s.systems[s.addSystem("MOT", "Trunk")].Index;
+  s.addSite(sys, "North");
+  // The user declines flattening the sites for a handheld.
+  c.prompter.answer(Prompter::Button::No);
+  QCOMPARE(c.core.dispatcher().processRequest("MDL,BCD396T\r"), 1);
+  QCOMPARE(c.core.model().commandSet, int(BasicHandheld));
+  QCOMPARE(s.systems.size(), 1);
+  QCOMPARE(s.systems[0].Name, QString("Trunk"));
+  QCOMPARE(s.sites.size(), 1);
+  QVERIFY(
+      c.logged().contains("serialConnect(): Conversion not done; programming kept unconverted."));
+  QVERIFY(!c.logged().contains("serialConnect(): Reloaded..."));
+  QCOMPARE(c.core.statusText(3), QString("Ready"));
+  QVERIFY(!QFile::exists(ResponseDispatcher::conversionFile()));
+}
+
+void TestDispatcher::escapesCountPerConnection() {
+  Core c;
+  ResponseDispatcher& d = c.core.dispatcher();
+  for (int i = 1; i <= 3; ++i)
+    QCOMPARE(d.processRequest("GLG,NG\r"), 1);
+  QCOMPARE(d.escapeCount(), 3);
+  QVERIFY(c.logged().contains("hitMenu: menu open, hit 3 of 5, last GLG"));
+  QCOMPARE(c.logged().filter("serialProb(): Scanner in wrong mode (NG)").size(), 3);
+  // An upload never escapes: it logs and carries on.
+  d.writingMode = true;
+  d.processRequest("CIN,NG\r");
+  QCOMPARE(d.escapeCount(), 3);
+  QVERIFY(c.logged().contains(
+      "debugWARNING: Skipped disconnect for invalid mode by request. CORRECT BEFORE RELEASE."));
+  d.writingMode = false;
+  Q_EMIT c.core.link().disconnecting();
+  QCOMPARE(d.escapeCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDispatcher)
+#include "tst_dispatcher.moc"
