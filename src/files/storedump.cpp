@@ -26,7 +26,7 @@ Ref refOf(const char* key, const char* type) {
 }
 
 QString relational(const ProgrammingStore& s, Ref ref, qint32 value) {
-  const auto at = [value](const char* prefix, int pos) -> QString {
+  const auto at = [](const char* prefix, int pos) -> QString {
     return pos < 0 ? QString() : QLatin1String(prefix) + QString::number(pos);
   };
   QString out;
