@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
   window.setDebugPageVisible(options.debug);
   if (!options.configFile.isEmpty())
     window.core().setConfigFile(options.configFile);
+  window.core().setDemoRun(options.demo);
   window.show();
   // The demo scanner serves this run only: the saved port settings stay as they are.
   DemoScanner demo;

@@ -237,7 +237,7 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
       QFile::exists(lastFile) && store_->systems.isEmpty() && !fileOnCommandLine)
     nativeFile_->readVtr(lastFile);
 
-  if (loaded.firstRun) {
+  if (loaded.firstRun && !demoRun_) {
     // The main window answers this with the serial options.
     Q_EMIT firstRunOptionsRequested();
     if (serialPortNames().isEmpty())

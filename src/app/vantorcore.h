@@ -82,6 +82,9 @@ public:
   // A configuration file (the /config flag) holds this run's settings instead of the
   // user's own; empty for the user's own.
   void setConfigFile(const QString& path) { configFile_ = path; }
+  // A run against the built-in demo scanner: the first-run questions about serial ports
+  // would only get in the way of it.
+  void setDemoRun(bool demo) { demoRun_ = demo; }
   QString configFile() const { return configFile_; }
   // Passwords go here; by default the keychain, falling back to memory for this run.
   SecretStore& secrets();
@@ -130,6 +133,7 @@ private:
   std::unique_ptr<SecretStore> secrets_;
   std::function<QStringList()> portLister_;
   QString configFile_;
+  bool demoRun_ = false;
   DebugLog* log_;
   ProgrammingStore* store_;
   ScannerModel model_;

@@ -77,6 +77,7 @@ private Q_SLOTS:
   void startCountRunsTheUpdateCheckEverySixteenthStart();
   void firstRunUntilTheSettingsAreStored_data();
   void firstRunUntilTheSettingsAreStored();
+  void demoRunAsksNoFirstRunQuestions();
 
   void oldPasswordsMoveToTheKeychain();
   void changedPasswordsGoToTheKeychainOnly();
@@ -319,6 +320,15 @@ void TestSettings::firstRunUntilTheSettingsAreStored() {
   QSignalSpy options(&again.core, &VantorCore::firstRunOptionsRequested);
   again.core.loadSettings();
   QCOMPARE(options.count(), 0);
+}
+
+void TestSettings::demoRunAsksNoFirstRunQuestions() {
+  CoreFixture f(QStringList{});  // not even the "no serial ports" message
+  f.core.setDemoRun(true);
+  QSignalSpy options(&f.core, &VantorCore::firstRunOptionsRequested);
+  f.core.loadSettings();
+  QCOMPARE(options.count(), 0);
+  QVERIFY(f.prompter.shown().isEmpty());
 }
 
 void TestSettings::oldPasswordsMoveToTheKeychain() {
