@@ -1,34 +1,18 @@
 #include "app/scriptedprompter.h"
+#include "clirun.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "sampleprogramming.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
+using Run = CliRun;
 Run cli(const QStringList& args, const QString& password = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove(QStringLiteral("VANTOR_FILE_PASSWORD"));
-  if (!password.isEmpty())
-    env.insert(QStringLiteral("VANTOR_FILE_PASSWORD"), password);
-  p.setProcessEnvironment(env);
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(QStringLiteral(VANTOR_CLI_PATH), args);
-  if (!p.waitForFinished(60000))
-    return {};
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return runCli(args, QStringLiteral("VANTOR_FILE_PASSWORD"), password);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // vantor-cli's link options: probing the virtual scanner over a pseudo-terminal and a relay,
 // and the options it refuses.
 
+#include "clirun.h"
 #include "linkfixture.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace linktest;
@@ -11,29 +11,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-// Runs vantor-cli while this thread's event loop keeps the in-process scanner answering.
+using Run = CliRun;
 Run cli(const QStringList& args, const QString& password = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("VANTOR_RELAY_PASSWORD");
-  if (!password.isEmpty())
-    env.insert("VANTOR_RELAY_PASSWORD", password);
-  p.setProcessEnvironment(env);
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(VANTOR_CLI_PATH, args);
-  if (!waitUntil([&] { return p.state() == QProcess::NotRunning; }, 120s)) {
-    p.kill();
-    p.waitForFinished();
-    return {};
-  }
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
+  return runCli(args, QStringLiteral("VANTOR_RELAY_PASSWORD"), password);
 }
 
 } // namespace
