@@ -5,6 +5,7 @@
 #include "app/vantorcore.h"
 #include "app/waituntil.h"
 #include "commandqueue.h"
+#include "features/radiosettings.h"
 #include "files/nativefile.h"
 #include "files/settings.h"
 #include "model/codes.h"
@@ -79,7 +80,8 @@ QString ResponseDispatcher::conversionFile() {
 }
 
 ResponseDispatcher::ResponseDispatcher(VantorCore& core, ScannerLink& link, QObject* parent)
-    : QObject(parent), core_(core), link_(link) {
+    : QObject(parent), core_(core), link_(link),
+      radioSettings_(new RadioSettings(core, *this, this)) {
   tmrMonitoring.setInterval(250);
   tmrAutoSave.setInterval(60000);
   tmrBatteryStatus.setInterval(60000);
@@ -312,11 +314,8 @@ void ResponseDispatcher::serialConnect(const QString& modelName) {
   clearSlots();
   link_.queueCommand(QStringLiteral("VOL"));
   link_.queueCommand(QStringLiteral("SQL"));
-  // The settings read at connect ends with the system-tail probe.
-  link_.queueCommand(QStringLiteral("PRG"));
-  tailProbe = true;
-  leaveAfterTail = true;
-  link_.queueCommand(QStringLiteral("SIT"));
+  // The full settings read; at connect it ends with the system-tail probe.
+  radioSettings_->startFullRead(RadioSettings::ConnectForm);
   link_.queueCommand(QStringLiteral("BAV"));
   tmrMonitoring.start();
   tmrAutoSave.start();

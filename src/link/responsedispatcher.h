@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 
+class RadioSettings;
 class ScannerLink;
 class VantorCore;
 
@@ -77,7 +78,11 @@ public:
   QMap<int, QStringList> slotTable(const QString& code) const { return slots_.value(code); }
   // Starts every slot read afresh (done at connect).
   void clearSlots() { slots_.clear(); }
+  // The lockout list while its read is under way (emptied when the read ends).
   QStringList globalLockouts() const { return lockouts_; }
+  void clearGlobalLockouts() { lockouts_.clear(); }
+  // The general settings, the full settings read and the global lockout list.
+  RadioSettings& radioSettings() { return *radioSettings_; }
   QString remoteCaption() const { return remoteCaption_; }
 
   // Timers started by the connect: polling, saving and the battery.
@@ -165,4 +170,5 @@ private:
   QString request_;
   qint32 lockedGroup_ = -1;
   int lockMisses_ = 0;
+  RadioSettings* radioSettings_ = nullptr;
 };

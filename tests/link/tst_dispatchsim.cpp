@@ -194,6 +194,8 @@ void TestDispatchSim::slotRepliesFollowTheirRequests() {
   Rig rig(false, "BCD996T");
   QVERIFY(rig.connectAndSettle());
   ResponseDispatcher& d = rig.c.core.dispatcher();
+  // The connect read every slot; start from none to see where each reply goes.
+  d.clearSlots();
   // A refused request in the middle shifts nothing.
   for (const char* line : {"PRG", "CSP,3", "CSP,99", "CSP,1", "SSP,5", "EPG"})
     rig.link().queueCommand(line);
@@ -202,10 +204,10 @@ void TestDispatchSim::slotRepliesFollowTheirRequests() {
   QCOMPARE(csp.keys(), (QList<int>{1, 3}));
   QVERIFY(!csp.value(3).isEmpty());
   QCOMPARE(d.slotTable("SSP").keys(), QList<int>{5});
-  // Every connection reads its slots afresh.
+  // Every connection reads its slots afresh: the ten custom searches, nothing left over.
   rig.link().comPort();
   QVERIFY(rig.connectAndSettle());
-  QVERIFY(d.slotTable("CSP").isEmpty());
+  QCOMPARE(d.slotTable("CSP").keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   rig.link().comPort();
 }
 

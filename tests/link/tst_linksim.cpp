@@ -102,10 +102,12 @@ void TestLinkSim::serialConnectDisconnectAndAgain() {
     QCOMPARE(caption.last()[0].toString(), QString("Vantor"));
   }
   QVERIFY(c.prompter.shown().isEmpty());
-  // Each round: MDL and VER, then the dispatcher's connect sequence VOL, SQL, PRG, SIT
-  // (the empty scanner answers -1), EPG and BAV.
-  QCOMPARE(link.counters().messagesOut, 16);
-  QCOMPARE(link.counters().messagesIn, 16);
+  // Each round: MDL and VER, then the dispatcher's connect sequence VOL, SQL, PRG, the full
+  // settings read (59 requests on the BCD996T: six settings, P25, WXS, five SAME groups, ten
+  // tone-outs, ten custom and thirteen service searches, CLC, SCO, ten screen bands, GLF),
+  // BAV, SIT (the empty scanner answers -1) and EPG: 67.
+  QCOMPARE(link.counters().messagesOut, 2 * 67);
+  QCOMPARE(link.counters().messagesIn, 2 * 67);
 }
 
 void TestLinkSim::disconnectingAClosedPort() {

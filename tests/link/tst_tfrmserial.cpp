@@ -227,9 +227,10 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
     block << line;
   QCOMPARE(block.value(0), QString("---------START DEBUG INFORMATION BLOCK---------"));
   QCOMPARE(block.value(3), "debug: Port: " + sim.device());
-  // MDL and VER, then the connect sequence: VOL, SQL, PRG, SIT, EPG, BAV.
-  QCOMPARE(block.value(5), QString("debug: In: 8"));
-  QCOMPARE(block.value(6), QString("debug: Out: 8"));
+  // MDL and VER, then the connect sequence: VOL, SQL, PRG, the 59 requests of the full
+  // settings read, BAV, SIT, EPG.
+  QCOMPARE(block.value(5), QString("debug: In: 67"));
+  QCOMPARE(block.value(6), QString("debug: Out: 67"));
   QCOMPARE(block.value(8), QString("debug: Connected: False"));
   QCOMPARE(block.last(), QString("---------END DEBUG INFORMATION BLOCK---------"));
 }

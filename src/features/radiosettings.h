@@ -1,0 +1,102 @@
+#pragma once
+
+// The scanner's general settings: the full settings read made at every connect and after
+// every settings write, the write itself, the battery reading with its low-battery warning
+// and the global lockout list. The replies are kept by the reply dispatcher; this holds
+// what spans several replies (where a read is, the finished lockout list, the battery).
+
+#include <QObject>
+#include <QStringList>
+
+class ResponseDispatcher;
+class VantorCore;
+
+// A battery reply turned into volts: the label text and whether it is low.
+struct BatteryReading {
+  bool available = false; // false: the model reports no usable voltage ("N/A")
+  double volts = 0.0;
+  bool low = false;  // below the model's threshold
+  bool warn = false; // low and the warning is not switched off
+  QString text;      // "4v", "3.13v", "N/A"
+  QString labelText; // what lblBatteryVoltage shows
+};
+
+// The values the radio settings dialog shows and writes.
+struct RadioSettingsValues {
+  int beepItem = 0; // 0..15 the level, 16 automatic (99)
+  bool priorityMode = false;
+  bool batterySave = false;
+  bool autoGainAnalogue = false;
+  bool autoGainDigital = false;
+  QStringList openingLines; // 4 lines (2 on the small hand-helds)
+  int backlightItem = -1;   // 0..4: "IF", "10", "30", "KY", "SQ"
+  QString apcoMode;
+  int apcoThreshold = 0;
+};
+
+class RadioSettings : public QObject {
+  Q_OBJECT
+public:
+  enum Form { ConnectForm, NormalForm };
+
+  RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, QObject* parent = nullptr);
+
+  // Queues the full settings read. The connect form ends in the system-tail probe, the
+  // normal form leaves programming mode. Nothing is queued while no scanner is connected.
+  bool startFullRead(Form form);
+  bool reading() const { return reading_; }
+
+  // The settings as last reported.
+  RadioSettingsValues values() const;
+  // Queues the write of the dialog's values and the read that follows it.
+  bool write(const RadioSettingsValues& values);
+
+  // The global lockout list as last read, in scanner form.
+  QStringList lockouts() const { return lockouts_; }
+  bool lockoutsRead() const { return lockoutsRead_; }
+  // Refresh, add and remove, each in programming mode (frequencies in scanner form).
+  bool refreshLockouts();
+  bool addLockout(const QString& frequency);
+  bool removeLockouts(const QStringList& frequencies);
+
+  BatteryReading battery() const { return battery_; }
+  // The voltage of a "BAV" reply for the given model.
+  static BatteryReading batteryReading(const QString& model, int commandSet, int raw,
+                                       bool warningOff);
+  // "##.##": at most two decimals, no trailing zeros, no leading zero.
+  static QString voltageText(double volts);
+  // An opening-message line centred in 16 characters.
+  static QString centred(const QString& line);
+  // The SC230, USC230 and BC246T: two opening lines, another battery scale.
+  static bool isTwoLineModel(const QString& model);
+  static QString beepLevel(int item) {
+    return item == 16 ? QStringLiteral("99") : QString::number(item);
+  }
+
+Q_SIGNALS:
+  void fullReadFinished();
+  void lockoutsChanged(const QStringList& frequencies);
+  void batteryChanged(const BatteryReading& reading);
+
+private:
+  void queueBody();
+  void queueLockoutRead();
+  void lockoutsDone(const QStringList& list);
+  void lineReceived(const QByteArray& line);
+  void batteryReply(int raw);
+  bool queue(const QString& line);
+
+  VantorCore& core_;
+  ResponseDispatcher& dispatcher_;
+  bool reading_ = false;
+  Form form_ = NormalForm;
+  // A lockout read is under way; what follows it: the end of the full read, or leaving
+  // programming mode.
+  bool lockoutPending_ = false;
+  bool leaveAfterLockouts_ = false;
+  QStringList lockouts_;
+  bool lockoutsRead_ = false;
+  BatteryReading battery_;
+  // The P25 write that follows the read after a settings write.
+  QString pendingApco_;
+};
