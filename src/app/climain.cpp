@@ -4,6 +4,7 @@
 #include "app/terminalprompter.h"
 #include "app/vantorcore.h"
 #include "app/waituntil.h"
+#include "features/settingscommand.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
 #include "link/commandqueue.h"
@@ -35,6 +36,11 @@ Commands:
 
   probe LINK
       Connect to the scanner, print its model, firmware and command set, and disconnect.
+  settings LINK
+      Connect, read the scanner's settings, print what it reported as name=value lines
+      (model, firmware, key beep, priority mode, battery save, automatic gain, opening
+      message, backlight, APCO mode and threshold, memory used, battery voltage, the
+      global lockout list) and disconnect.
 
 LINK, for every command that talks to a scanner:
   --serial DEVICE [--baud N]      a serial port (also a USB serial adaptor); N is one of
@@ -212,5 +218,7 @@ int main(int argc, char* argv[]) {
     return convert(args, prompter);
   if (command == QLatin1String("probe"))
     return probe(args, prompter);
+  if (command == QLatin1String("settings"))
+    return runSettingsCommand(args, prompter);
   return fail(QStringLiteral("unknown command \"") + command + QStringLiteral("\" (try --help)"));
 }

@@ -31,6 +31,11 @@ RadioSettings::RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, Q
   ResponseDispatcher& d = dispatcher_;
   connect(&d, &ResponseDispatcher::globalLockoutsReceived, this, &RadioSettings::lockoutsDone);
   connect(&d, &ResponseDispatcher::batteryReceived, this, &RadioSettings::batteryReply);
+  connect(&d, &ResponseDispatcher::p25Received, this, [this](const QString& mode, int threshold) {
+    apcoMode_ = mode;
+    apcoThreshold_ = threshold;
+    apcoRead_ = true;
+  });
   connect(&core_.link(), &ScannerLink::lineReceived, this, &RadioSettings::lineReceived);
   // A lost connection ends whatever read was under way.
   connect(&core_.link(), &ScannerLink::disconnecting, this, [this] {
@@ -155,6 +160,8 @@ RadioSettingsValues RadioSettings::values() const {
     v.openingLines << oms.value(i);
   const QStringList blt = d.setting(QStringLiteral("BLT"));
   v.backlightItem = blt.isEmpty() ? -1 : toInt(blt.value(0));
+  v.apcoMode = apcoMode_;
+  v.apcoThreshold = apcoThreshold_;
   return v;
 }
 
@@ -249,11 +256,16 @@ BatteryReading RadioSettings::batteryReading(const QString& model, int commandSe
 }
 
 void RadioSettings::batteryReply(int raw) {
+  batteryRead_ = true;
   battery_ = batteryReading(core_.model().name, core_.model().commandSet, raw,
                             core_.settings().flag(QStringLiteral("DisableBatteryWarning")));
   if (battery_.warn)
     core_.log(QStringLiteral("WARNING: Low Battery!"));
   Q_EMIT batteryChanged(battery_);
+}
+
+QString RadioSettings::backlightCode(int item) {
+  return kBacklightCodes.value(item);
 }
 
 QString RadioSettings::centred(const QString& line) {

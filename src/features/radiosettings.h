@@ -60,11 +60,15 @@ public:
   bool removeLockouts(const QStringList& frequencies);
 
   BatteryReading battery() const { return battery_; }
+  bool batteryRead() const { return batteryRead_; }
+  bool apcoRead() const { return apcoRead_; }
   // The voltage of a "BAV" reply for the given model.
   static BatteryReading batteryReading(const QString& model, int commandSet, int raw,
                                        bool warningOff);
   // "##.##": at most two decimals, no trailing zeros, no leading zero.
   static QString voltageText(double volts);
+  // "IF", "10", "30", "KY", "SQ" for items 0..4; empty otherwise.
+  static QString backlightCode(int item);
   // An opening-message line centred in 16 characters.
   static QString centred(const QString& line);
   // The SC230, USC230 and BC246T: two opening lines, another battery scale.
@@ -97,6 +101,10 @@ private:
   QStringList lockouts_;
   bool lockoutsRead_ = false;
   BatteryReading battery_;
+  bool batteryRead_ = false;
+  bool apcoRead_ = false;
+  QString apcoMode_;
+  int apcoThreshold_ = 0;
   // The P25 write that follows the read after a settings write.
   QString pendingApco_;
 };

@@ -1,0 +1,93 @@
+#include "features/settingscommand.h"
+
+#include "app/terminalprompter.h"
+#include "app/vantorcore.h"
+#include "app/waituntil.h"
+#include "features/radiosettings.h"
+#include "link/commandqueue.h"
+#include "link/linkoptions.h"
+#include "link/responsedispatcher.h"
+#include "link/scannerlink.h"
+
+#include <QTextStream>
+
+namespace {
+
+int fail(const QString& message) {
+  QTextStream(stderr) << "vantor-cli: " << message << Qt::endl;
+  return 1;
+}
+
+} // namespace
+
+QStringList settingsReport(VantorCore& core) {
+  ResponseDispatcher& d = core.dispatcher();
+  RadioSettings& rs = d.radioSettings();
+  const RadioSettingsValues v = rs.values();
+  QStringList out;
+  auto line = [&out](const char* name, const QString& value) {
+    out << QLatin1String(name) + QLatin1Char('=') + value;
+  };
+  // Only what the scanner reported: a model without a setting prints no line for it.
+  auto reported = [&](const char* code) { return !d.setting(QLatin1String(code)).isEmpty(); };
+  line("model", core.model().name);
+  line("firmware", core.model().firmware);
+  if (reported("KBP"))
+    line("key_beep", RadioSettings::beepLevel(v.beepItem));
+  if (reported("PRI"))
+    line("priority_mode", d.setting(QStringLiteral("PRI")).value(0));
+  if (reported("BSV"))
+    line("battery_save", v.batterySave ? QStringLiteral("1") : QStringLiteral("0"));
+  if (reported("AGV")) {
+    line("auto_gain_analogue", v.autoGainAnalogue ? QStringLiteral("1") : QStringLiteral("0"));
+    line("auto_gain_digital", v.autoGainDigital ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  if (reported("OMS")) {
+    for (int i = 0; i < v.openingLines.size(); ++i)
+      out << QStringLiteral("opening_message_%1=").arg(i + 1) + v.openingLines.at(i);
+  }
+  if (reported("BLT"))
+    line("backlight", RadioSettings::backlightCode(v.backlightItem));
+  if (rs.apcoRead()) {
+    line("apco_mode", v.apcoMode);
+    line("apco_threshold", QString::number(v.apcoThreshold));
+  }
+  if (reported("MEM"))
+    line("memory_used", QString::number(d.memoryUsed()));
+  if (rs.batteryRead())
+    line("battery_voltage", rs.battery().text);
+  if (rs.lockoutsRead())
+    line("global_lockouts", rs.lockouts().join(QLatin1Char(' ')));
+  return out;
+}
+
+int runSettingsCommand(QStringList args, TerminalPrompter& prompter) {
+  VantorCore core(&prompter);
+  TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
+  if (const auto error = applyLinkOptions(args, core, passwords))
+    return fail(*error);
+  if (!args.isEmpty())
+    return fail(QStringLiteral("settings takes only the link options (try --help)"));
+  ScannerLink& link = core.link();
+  RadioSettings& rs = core.dispatcher().radioSettings();
+  bool finished = false;
+  QObject::connect(&rs, &RadioSettings::fullReadFinished, [&finished] { finished = true; });
+  if (!link.connectScanner())
+    return fail(prompter.lastError().isEmpty()
+                    ? QStringLiteral("the relay server refused the log-in")
+                    : prompter.lastError());
+  const bool read =
+      waitUntil([&] { return finished || !link.isOpen(); }, std::chrono::seconds(120));
+  // The read ends with the tail probe, which leaves programming mode: let it finish.
+  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, std::chrono::seconds(20));
+  const bool ok = read && finished && link.radioConnected();
+  if (link.isOpen())
+    link.comPort();
+  if (!ok)
+    return fail(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
+                                               : prompter.lastError());
+  QTextStream out(stdout);
+  for (const QString& l : settingsReport(core))
+    out << l << '\n';
+  return 0;
+}
