@@ -75,13 +75,16 @@ bool sameRecords(const Table& table, const vsim::Memory& memory, vsim::Kind kind
   return true;
 }
 
-bool matches(const ProgrammingStore& store, const vsim::Memory& memory, QString* why) {
-  return sameRecords(store.systems, memory, vsim::Kind::System, true, why) &&
-         sameRecords(store.sites, memory, vsim::Kind::Site, true, why) &&
-         sameRecords(store.groups, memory, vsim::Kind::Group, true, why) &&
-         sameRecords(store.channels, memory, vsim::Kind::Channel, true, why) &&
+// names: compare the names too (a reply garbled inside a name cannot be told from a real one:
+// the protocol carries no check sum).
+bool matches(const ProgrammingStore& store, const vsim::Memory& memory, QString* why,
+             bool names = true) {
+  return sameRecords(store.systems, memory, vsim::Kind::System, names, why) &&
+         sameRecords(store.sites, memory, vsim::Kind::Site, names, why) &&
+         sameRecords(store.groups, memory, vsim::Kind::Group, names, why) &&
+         sameRecords(store.channels, memory, vsim::Kind::Channel, names, why) &&
          sameRecords(store.trunkFrequencies, memory, vsim::Kind::TrunkFrequency, false, why) &&
-         sameRecords(store.talkgroups, memory, vsim::Kind::Talkgroup, true, why);
+         sameRecords(store.talkgroups, memory, vsim::Kind::Talkgroup, names, why);
 }
 
 qint32 largestIndex(const ProgrammingStore& store) {
@@ -108,6 +111,7 @@ private slots:
   void chosenSystemsOnly();
   void localProgrammingKept();
   void notConnected();
+  void cancelWhileFetching();
   void faults_data();
   void faults();
 };
@@ -239,11 +243,39 @@ void TestDownload::notConnected() {
   QVERIFY(!d.message().isEmpty());
 }
 
+void TestDownload::cancelWhileFetching() {
+  Rig rig("BCD996T");
+  QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
+  QVERIFY(rig.connect());
+  Downloader d(rig.c.core);
+  bool fetching = false;
+  connect(&d, &Downloader::busyText,
+          [&](const QString& text) { fetching = text == "Fetching programming from scanner..."; });
+  // The cancel button, pressed once the first groups have arrived.
+  connect(&rig.c.core.dispatcher(), &ResponseDispatcher::programmingReceived, [&] {
+    if (fetching && !rig.c.core.store().groups.isEmpty())
+      d.cancel();
+  });
+  QCOMPARE(d.dnldPrg(), Downloader::Result::Cancelled);
+  QVERIFY(d.message().startsWith("The download was cancelled."));
+  QVERIFY(rig.c.prompter.texts().contains(d.message()));
+  const ProgrammingStore& store = rig.c.core.store();
+  QVERIFY(!store.systems.isEmpty());
+  QVERIFY(store.channels.size() < rig.memory().count(vsim::Kind::Channel));
+  for (const TVTGroup& g : store.groups)
+    QVERIFY(rig.memory().find(g.Index) && rig.memory().find(g.Index)->value("name") == g.Name);
+  QVERIFY(rig.c.waitIdle());
+  QVERIFY(!rig.scanner.scanner.programming());
+  QVERIFY(!rig.c.core.dispatcher().transferActive);
+}
+
 void TestDownload::faults_data() {
   QTest::addColumn<QString>("fault");
   QTest::addColumn<bool>("completes");
-  // A dropped reply is asked for again by the queue: nothing is lost.
+  // A dropped reply is asked for again by the queue: nothing is lost. A garbled one breaks
+  // no chain: every record arrives, though bytes garbled inside a name stay in it.
   QTest::newRow("dropped") << "drop" << true;
+  QTest::newRow("garbled") << "garble" << true;
   QTest::newRow("silence") << "silent" << false;
   QTest::newRow("power-off") << "poweroff" << false;
 }
@@ -263,6 +295,8 @@ void TestDownload::faults() {
   const int into = atConnect + 40;
   if (fault == "drop")
     faults.dropEvery = into;
+  else if (fault == "garble")
+    faults.garbleEvery = into;
   else if (fault == "silent")
     faults.silentAfter = into;
   else
@@ -278,7 +312,7 @@ void TestDownload::faults() {
   if (completes) {
     QCOMPARE(result, Downloader::Result::Fetched);
     QString why;
-    QVERIFY2(matches(store, rig.memory(), &why), qPrintable(why));
+    QVERIFY2(matches(store, rig.memory(), &why, fault != "garble"), qPrintable(why));
     return;
   }
   QCOMPARE(result, Downloader::Result::Failed);
