@@ -11,6 +11,7 @@
 #include "link/linkoptions.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
+#include "transfer/clidownload.h"
 #include "vantorversion.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,9 @@ Commands:
       (model, firmware, key beep, priority mode, battery save, automatic gain, opening
       message, backlight, APCO mode and threshold, memory used, battery voltage, the
       global lockout list) and disconnect.
+  download OUT LINK [--systems NAME,...]
+      Read the scanner's programming (all systems, or those named) and save it to OUT,
+      telling progress on standard error.
 
 LINK, for every command that talks to a scanner:
   --serial DEVICE [--baud N]      a serial port (also a USB serial adaptor); N is one of
@@ -190,6 +194,24 @@ int probe(QStringList args, TerminalPrompter& prompter) {
   return 0;
 }
 
+// Reads the scanner's programming into a file.
+int download(QStringList args, TerminalPrompter& prompter) {
+  VantorCore core(&prompter);
+  TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
+  if (const auto error = applyLinkOptions(args, core, passwords))
+    return fail(*error);
+  const std::optional<QString> systems = takeOption(args, QStringLiteral("--systems"));
+  if (systems && systems->isEmpty())
+    return fail(QStringLiteral("--systems takes NAME,..."));
+  if (args.size() != 1)
+    return fail(QStringLiteral("download takes one output file and the link options (try --help)"));
+  QTextStream progress(stderr);
+  const QStringList names = systems ? systems->split(QLatin1Char(',')) : QStringList();
+  if (const auto error = downloadToFile(core, args.first(), names, progress))
+    return fail(*error);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -220,5 +242,7 @@ int main(int argc, char* argv[]) {
     return probe(args, prompter);
   if (command == QLatin1String("settings"))
     return runSettingsCommand(args, prompter);
+  if (command == QLatin1String("download"))
+    return download(args, prompter);
   return fail(QStringLiteral("unknown command \"") + command + QStringLiteral("\" (try --help)"));
 }

@@ -441,8 +441,10 @@ void ResponseDispatcher::systemReply() {
     }
     s.readFromScanner = true;
     chain.nextSystemIndex = s.FwdIndex;
-    store.systems.append(std::move(s));
-    Q_EMIT programmingReceived();
+    if (!systemFilter || systemFilter(s)) {
+      store.systems.append(std::move(s));
+      Q_EMIT programmingReceived();
+    }
   }
   chain.lastWriteResult = f.isErr() ? 1 : 2;
   log(QStringLiteral("gotSer(): System updated."));

@@ -6,6 +6,7 @@
 // and replies whose readers live elsewhere (receptions, the display, levels, feature
 // settings) are handed on through signals and kept in small tables.
 
+#include "model/records.h"
 #include "replyline.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class RadioSettings;
 class ScannerLink;
@@ -62,6 +64,9 @@ public:
   qint32 autoGroupIndex = -1;
   bool writingMode = false;
   bool transferActive = false;
+  // Asked for every system a SIN reply brings: false keeps the record out of the store (the
+  // download lists systems before it fetches the chosen ones). Unset: every system is stored.
+  std::function<bool(const TVTSystem&)> systemFilter;
   // Show the remote-control window at every connect.
   bool autoRadioControl = false;
 

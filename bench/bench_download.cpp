@@ -1,0 +1,111 @@
+// Download benchmark: a generated memory read from the virtual scanner on a pseudo-terminal
+// at 115200 baud with a per-command latency, against the bound the link itself sets: every
+// command and reply byte on the wire (ten bits a byte, CR included) plus the latency once per
+// command. Options: --latency MS (default 20), --systems N (default 500), --groups N
+// (default 5), --channels N per group (default 10): 500 x 5 x 10 is 25,000 channels and
+// talkgroups. --poll MS sets the queue's poll rate (default the link's own).
+
+#include "app/scriptedprompter.h"
+#include "app/vantorcore.h"
+#include "app/waituntil.h"
+#include "files/settings.h"
+#include "link/responsedispatcher.h"
+#include "link/scannerlink.h"
+#include "simfill.h"
+#include "simlink.h"
+#include "simprofile.h"
+#include "simpty.h"
+#include "simscanner.h"
+#include "transfer/download.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+using namespace std::chrono_literals;
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  auto option = [&args](const QString& name, int fallback) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+  };
+  const int latency = option(QStringLiteral("--latency"), 20);
+  const int systems = option(QStringLiteral("--systems"), 500);
+  const int baud = 115200;
+  QTextStream out(stdout);
+
+  vsim::Profile profile;
+  vsim::profileFor(QStringLiteral("BCD996T"), &profile);
+  vsim::Scanner scanner(profile);
+  vsim::FillCounts counts;
+  counts.trunked = systems / 5;
+  counts.conventional = systems - counts.trunked;
+  counts.groups = option(QStringLiteral("--groups"), 5);
+  counts.channels = option(QStringLiteral("--channels"), 10);
+  counts.sites = 1;
+  counts.frequencies = 4;
+  scanner.memory().setCapacity(systems * (counts.groups * (counts.channels + 1) + 8) + 100);
+  const int records = vsim::fill(scanner, counts);
+
+  vsim::LinkSession session(&scanner, vsim::Framing::Serial, {});
+  session.setPacing(baud, latency);
+  qint64 wireBytes = 0;
+  qint64 commands = 0;
+  bool counting = false;
+  session.setTracer([&](const QByteArray& direction, const QByteArray& bytes) {
+    if (!counting)
+      return;
+    // ">>" a command, "<<" a reply, each sent with its CR; "!!" notes of the scanner's own.
+    if (direction == ">>")
+      ++commands;
+    if (direction == ">>" || direction == "<<")
+      wireBytes += bytes.size() + (bytes.endsWith('\r') ? 0 : 1);
+  });
+  vsim::PtyPort pty;
+  QString error;
+  if (!pty.open(&error)) {
+    out << error << '\n';
+    return 1;
+  }
+  pty.attach(&session);
+
+  ScriptedPrompter prompter;
+  VantorCore core(&prompter);
+  core.settings().setValue(QStringLiteral("SerialPort"), pty.devicePath());
+  core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
+  ScannerLink& link = core.link();
+  link.applySettings();
+  if (const int poll = option(QStringLiteral("--poll"), 0))
+    link.setPollRate(poll);
+  if (!link.connectScanner() || !waitUntil([&] { return link.radioConnected(); }, 30s)) {
+    out << "the scanner did not answer\n";
+    return 1;
+  }
+  waitUntil([&] { return false; }, 2s);
+  core.dispatcher().tmrMonitoring.stop();
+  core.dispatcher().tmrBatteryStatus.stop();
+
+  Downloader d(core);
+  d.choose = [](SystemSelection&) { return true; };
+  counting = true;
+  QElapsedTimer timer;
+  timer.start();
+  const Downloader::Result result = d.dnldPrg();
+  const double ms = double(timer.elapsed());
+  counting = false;
+  link.comPort();
+
+  const ProgrammingStore& s = core.store();
+  const double boundMs = double(wireBytes) * 10 * 1000 / baud + double(commands) * latency;
+  out << "memory " << records << " records; fetched " << s.systems.size() << " systems, "
+      << s.groups.size() << " groups, " << s.channels.size() + s.talkgroups.size()
+      << " channels and TGIDs" << (result == Downloader::Result::Fetched ? "" : " (FAILED)") << '\n'
+      << commands << " commands, " << wireBytes << " bytes on the wire at " << baud
+      << " baud, latency " << latency << " ms\n"
+      << "bound " << QString::number(boundMs / 1000, 'f', 1) << " s, took "
+      << QString::number(ms / 1000, 'f', 1) << " s = " << QString::number(ms / boundMs, 'f', 2)
+      << " of bound\n";
+  return result == Downloader::Result::Fetched ? 0 : 1;
+}

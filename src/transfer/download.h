@@ -1,0 +1,97 @@
+#pragma once
+
+// Reading the scanner's programming into the store. dnldPrg() enters programming mode,
+// lists the systems along the scanner's system chain, lets the user choose, then getPrg()
+// fetches every chain of the chosen systems one request at a time. Every wait ends on its
+// condition, on a disconnect, on cancel() or at a time limit; whatever ends the download,
+// the store keeps only the whole records that arrived and the scanner leaves programming
+// mode while the link is up.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+class VantorCore;
+
+// One system of the scanner as listed before the choice.
+struct SystemEntry {
+  QString name;
+  int quickKey = -1;
+  QString type;
+  qint32 index = -1;
+  bool ticked = true;
+};
+
+// What the selection window shows and edits: the listed systems, their ticks and whether
+// the local programming is cleared rather than kept.
+struct SystemSelection {
+  QList<SystemEntry> entries;
+  bool clearLocal = true;
+  // Whether the choice of clearing the local programming is offered (the store is not empty).
+  bool offerClearLocal = false;
+
+  void tickAll(bool ticked) {
+    for (SystemEntry& e : entries)
+      e.ticked = ticked;
+  }
+  // The entry's quick key as the list shows it.
+  static QString quickKeyText(int quickKey) {
+    return quickKey < 0 ? QStringLiteral("None") : QString::number(quickKey);
+  }
+};
+
+class Downloader : public QObject {
+  Q_OBJECT
+public:
+  enum class Result { Fetched, Empty, Cancelled, Failed, NotConnected };
+
+  explicit Downloader(VantorCore& core, QObject* parent = nullptr);
+  ~Downloader() override;
+
+  // The choice: edits the selection and returns true for OK. Unset, every system is taken
+  // and the local programming cleared.
+  std::function<bool(SystemSelection&)> choose;
+
+  // The whole download: listing, choice, fetching, finish.
+  Result dnldPrg();
+  // Ends the running download at its next wait.
+  void cancel() { cancelled_ = true; }
+  bool isRunning() const { return running_; }
+  // Why the last download failed or was cancelled; empty after a clean one.
+  QString message() const { return message_; }
+  // The local programming kept over a download.
+  static QString tempFile();
+
+  // The longest a single reply is waited for beyond the link's own re-sends.
+  void setStepLimit(std::chrono::milliseconds limit) { stepLimit_ = limit; }
+
+Q_SIGNALS:
+  // The busy window's text.
+  void busyText(const QString& text);
+  void busyShown(bool shown);
+
+private:
+  bool getPrg(const QStringList& wanted);
+  bool listSystems(SystemSelection* selection);
+  // Queues code + "," + index with var set to 0, waits until the reply changed it; false
+  // when the link went, the user cancelled, the reply brought no record or time ran out.
+  bool request(const QString& code, qint32 index, qint32& var);
+  bool walk(const QString& code, qint32 head, qint32& var);
+  bool waitFor(const std::function<bool()>& done);
+  bool alive() const;
+  void enterProgramming();
+  void leaveProgramming();
+  void fail(const QString& text);
+  void log(const QString& text);
+  std::chrono::milliseconds limit() const;
+
+  VantorCore& core_;
+  bool cancelled_ = false;
+  bool running_ = false;
+  bool failed_ = false;
+  QString message_;
+  std::chrono::milliseconds stepLimit_{std::chrono::seconds(2)};
+};
