@@ -13,6 +13,7 @@
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
+#include "transfer/ui/downloadwindow.h"
 #include "tfrmabout.h"
 
 #include <QAction>
@@ -128,6 +129,9 @@ void TfrmMain::buildMenus() {
   mnuProgrammingClear =
       programming->addAction(tr("&Clear"), this, &TfrmMain::mnuProgrammingClearClick);
   mnuProgrammingClear->setObjectName(QStringLiteral("mnuProgrammingClear"));
+  mnuProgrammingRead =
+      programming->addAction(tr("&Read from Scanner..."), this, &TfrmMain::btnBarDownloadClick);
+  mnuProgrammingRead->setObjectName(QStringLiteral("mnuProgrammingRead"));
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   mnuHelpDebug = help->addAction(tr("&Debug"));
@@ -171,6 +175,8 @@ void TfrmMain::buildLinkControls() {
   btnBarConnect->setObjectName(QStringLiteral("btnBarConnect"));
   btnBarDisconnect = bar->addAction(tr("Disconnect"), this, &TfrmMain::btnBarDisconnectClick);
   btnBarDisconnect->setObjectName(QStringLiteral("btnBarDisconnect"));
+  btnBarDownload = bar->addAction(tr("Download"), this, &TfrmMain::btnBarDownloadClick);
+  btnBarDownload->setObjectName(QStringLiteral("btnBarDownload"));
 
   auto* file = qobject_cast<QMenu*>(mnuFileExit->parent());
   mnuFileConnect = new QAction(tr("&Connect"), this);
@@ -323,6 +329,8 @@ void TfrmMain::mnuProgrammingOpenClick() { core_->nativeFile().openProgramming()
 void TfrmMain::mnuProgrammingSaveClick() { core_->nativeFile().saveProgramming(); }
 
 void TfrmMain::mnuProgrammingClearClick() { core_->clearProgramming(); }
+
+void TfrmMain::btnBarDownloadClick() { runDownload(*core_, this); }
 
 void TfrmMain::cmdIntegrityDumpClick() {
   const QString path = core_->writeIntegrityDump(windowTitle());

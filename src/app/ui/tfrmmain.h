@@ -56,6 +56,7 @@ public:
   QAction* mnuProgrammingOpen = nullptr;
   QAction* mnuProgrammingSave = nullptr;
   QAction* mnuProgrammingClear = nullptr;
+  QAction* mnuProgrammingRead = nullptr;
   QPushButton* cmdIntegrityDump = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
@@ -72,6 +73,7 @@ public:
   // The scanner link: connect and disconnect, the serial options.
   QAction* btnBarConnect = nullptr;
   QAction* btnBarDisconnect = nullptr;
+  QAction* btnBarDownload = nullptr;
   QAction* mnuFileConnect = nullptr;
   QAction* mnuFileDisconnect = nullptr;
   QAction* mnuOptionsSerial = nullptr;
@@ -83,6 +85,7 @@ public Q_SLOTS:
   void mnuProgrammingOpenClick();
   void mnuProgrammingSaveClick();
   void mnuProgrammingClearClick();
+  void btnBarDownloadClick();
   void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
   void mnuFileExportClick();

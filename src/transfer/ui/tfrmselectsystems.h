@@ -1,0 +1,39 @@
+#pragma once
+
+// The choice of systems before a download: every listed system with its quick key, type
+// and memory index, ticked to start with; All and None tick and untick them all; the
+// option to clear the local programming shows only when there is local programming.
+// exec() edits the SystemSelection it was given and returns true for OK.
+
+#include "transfer/download.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QTreeWidget;
+
+class TfrmSelectSystems : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmSelectSystems(QWidget* parent = nullptr);
+
+  // Fills the list from the selection.
+  void setSelection(const SystemSelection& selection);
+  // The ticks and the option as the user left them.
+  void readSelection(SystemSelection* selection) const;
+  // Shows the window modally; true when the user pressed OK.
+  bool choose(SystemSelection* selection);
+
+  QTreeWidget* lstSystems;
+  QPushButton* cmdAll;
+  QPushButton* cmdNone;
+  QPushButton* cmdOK;
+  QPushButton* cmdCancel;
+  QGroupBox* grpOptions;
+  QCheckBox* chkClearLocal;
+
+private:
+  void tickAll(bool ticked);
+};
