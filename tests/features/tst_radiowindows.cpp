@@ -3,6 +3,7 @@
 // the link's counters and the store's counts.
 
 #include "features/radiosettings.h"
+#include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"
 #include "linkfixture.h"
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -46,6 +48,7 @@ private slots:
   void dialogShowsAndWrites_data();
   void dialogShowsAndWrites();
   void statusWindow();
+  void lockoutList();
 };
 
 void TestRadioWindows::dialogShowsAndWrites_data() {
@@ -122,6 +125,49 @@ void TestRadioWindows::statusWindow() {
   QVERIFY(waitUntil([&] { return w.lblSerialIn->text() != before; }, 20s));
   w.hide();
   QVERIFY(!w.tmrUpdate.isActive());
+}
+
+void TestRadioWindows::lockoutList() {
+  Rig rig("BCD396T");
+  vsim::Scanner& s = rig.scanner.scanner;
+  s.handle("PRG");
+  s.handle("LOF,01625000");
+  s.handle("EPG");
+  QVERIFY(rig.connectAndSettle());
+  TfrmLockouts w(rig.c.core);
+  QCOMPARE(w.lstLockouts->count(), 1);
+  QCOMPARE(w.lstLockouts->item(0)->text(), "162.5000");
+
+  // The box left at its default (or cancelled) sends nothing.
+  const int sent = rig.c.core.link().counters().messagesOut;
+  rig.c.prompter.answerText(QString("25.0000"));
+  w.cmdAdd->click();
+  rig.c.prompter.answerText(std::nullopt);
+  w.cmdAdd->click();
+  QCOMPARE(rig.c.core.link().counters().messagesOut, sent);
+
+  rig.c.prompter.answerText(QString("155.2350"));
+  w.cmdAdd->click();
+  QVERIFY(rig.settle());
+  QVERIFY(waitUntil([&] { return w.lstLockouts->count() == 2; }, 20s));
+  QCOMPARE(w.lstLockouts->item(1)->text(), "155.2350");
+  QVERIFY(!s.programming());
+
+  w.lstLockouts->setCurrentRow(0);
+  w.cmdRemove->click();
+  QVERIFY(rig.settle());
+  QVERIFY(waitUntil([&] { return w.lstLockouts->count() == 1; }, 20s));
+  QCOMPARE(w.lstLockouts->item(0)->text(), "155.2350");
+
+  rig.c.prompter.answer(Prompter::Button::No);
+  w.cmdClear->click();
+  QCOMPARE(w.lstLockouts->count(), 1);
+  rig.c.prompter.answer(Prompter::Button::Yes);
+  w.cmdClear->click();
+  QVERIFY(rig.settle());
+  QVERIFY(waitUntil([&] { return w.lstLockouts->count() == 0; }, 20s));
+  QVERIFY(rig.c.prompter.texts().contains("Really clear all global lockouts?"));
+  QVERIFY(!s.programming());
 }
 
 QTEST_MAIN(TestRadioWindows)

@@ -1,0 +1,31 @@
+#pragma once
+
+// The global lockout list: the frequencies the scanner skips everywhere, read with GLF,
+// added with LOF and removed with ULF, each change followed by a new read.
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+class VantorCore;
+
+class TfrmLockouts : public QDialog {
+  Q_OBJECT
+public:
+  explicit TfrmLockouts(VantorCore& core, QWidget* parent = nullptr);
+
+  void fill(const QStringList& frequencies);
+  void refresh();
+  void add();
+  void removeSelected();
+  void clearAll();
+
+  QListWidget* lstLockouts;
+  QPushButton* cmdRefresh;
+  QPushButton* cmdAdd;
+  QPushButton* cmdRemove;
+  QPushButton* cmdClear;
+
+private:
+  VantorCore& core_;
+};
