@@ -36,7 +36,6 @@ RadioSettings::RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, Q
     apcoThreshold_ = threshold;
     apcoRead_ = true;
   });
-  connect(&core_.link(), &ScannerLink::lineReceived, this, &RadioSettings::lineReceived);
   // A lost connection ends whatever read was under way.
   connect(&core_.link(), &ScannerLink::disconnecting, this, [this] {
     reading_ = false;
@@ -131,19 +130,6 @@ void RadioSettings::lockoutsDone(const QStringList& list) {
   leaveAfterLockouts_ = false;
 }
 
-// A scanner that refuses the lockout read ends it with what it gave so far.
-void RadioSettings::lineReceived(const QByteArray& line) {
-  if (!lockoutPending_)
-    return;
-  const QByteArray l = line.trimmed();
-  if (l == "GLF,ERR" || l == "GLF,NG") {
-    core_.log(QStringLiteral("lockOut(): read refused, list kept as read so far"));
-    QStringList partial = dispatcher_.globalLockouts();
-    dispatcher_.clearGlobalLockouts();
-    lockoutsDone(partial);
-  }
-}
-
 RadioSettingsValues RadioSettings::values() const {
   const ResponseDispatcher& d = dispatcher_;
   RadioSettingsValues v;
@@ -200,11 +186,26 @@ bool RadioSettings::refreshLockouts() {
   return true;
 }
 
-bool RadioSettings::addLockout(const QString& frequency) {
+bool RadioSettings::refresh() {
+  if (!core_.link().radioConnected())
+    return false;
+  // These are programming-mode queries: outside it the scanner answers NG, which would
+  // read as a menu left open.
+  queue(QStringLiteral("PRG"));
+  for (const char* code : {"BSV", "KBP", "OMS", "PRI", "MEM"})
+    queue(QLatin1String(code));
+  if (hasApco(core_.model().name))
+    queue(QStringLiteral("P25"));
+  queue(QStringLiteral("EPG"));
+  return true;
+}
+
+bool RadioSettings::addLockouts(const QStringList& frequencies) {
   if (!core_.link().radioConnected() || lockoutPending_)
     return false;
   queue(QStringLiteral("PRG"));
-  queue(QStringLiteral("LOF,") + frequency);
+  for (const QString& f : frequencies)
+    queue(QStringLiteral("LOF,") + f);
   leaveAfterLockouts_ = true;
   queueLockoutRead();
   return true;

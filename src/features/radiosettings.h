@@ -56,7 +56,10 @@ public:
   bool lockoutsRead() const { return lockoutsRead_; }
   // Refresh, add and remove, each in programming mode (frequencies in scanner form).
   bool refreshLockouts();
-  bool addLockout(const QString& frequency);
+  bool addLockout(const QString& frequency) { return addLockouts({frequency}); }
+  bool addLockouts(const QStringList& frequencies);
+  // Asks again for the settings the dialog shows (not the searches and the rest).
+  bool refresh();
   bool removeLockouts(const QStringList& frequencies);
 
   BatteryReading battery() const { return battery_; }
@@ -86,7 +89,6 @@ private:
   void queueBody();
   void queueLockoutRead();
   void lockoutsDone(const QStringList& list);
-  void lineReceived(const QByteArray& line);
   void batteryReply(int raw);
   bool queue(const QString& line);
 

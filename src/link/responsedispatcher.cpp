@@ -85,18 +85,32 @@ ResponseDispatcher::ResponseDispatcher(VantorCore& core, ScannerLink& link, QObj
   tmrMonitoring.setInterval(250);
   tmrAutoSave.setInterval(60000);
   tmrBatteryStatus.setInterval(60000);
+  connect(&tmrBatteryStatus, &QTimer::timeout, this, &ResponseDispatcher::pollBattery);
   connect(&link_, &ScannerLink::lineReceived, this, &ResponseDispatcher::receiveLine);
   // Nothing polls or saves for a scanner that has gone.
   connect(&link_, &ScannerLink::disconnecting, this, [this] {
     tmrMonitoring.stop();
     tmrAutoSave.stop();
     tmrBatteryStatus.stop();
+    setStatus(VantorCore::ModelPanel, QString());
     lockedGroup_ = -1;
     lockMisses_ = 0;
     // Each connection has its own five escapes: escapes used up by an earlier scanner
     // must not make the next one give up at its first menu.
     escapeCount_ = 0;
   });
+}
+
+// The battery poll also refreshes the levels the remote panel shows; the small hand-helds
+// have no level queries. A transfer owns the link while it runs.
+void ResponseDispatcher::pollBattery() {
+  if (transferActive || !link_.radioConnected())
+    return;
+  link_.queueCommand(QStringLiteral("BAV"));
+  if (!RadioSettings::isTwoLineModel(core_.model().name)) {
+    link_.queueCommand(QStringLiteral("SQL"));
+    link_.queueCommand(QStringLiteral("VOL"));
+  }
 }
 
 void ResponseDispatcher::log(const QString& message) {
@@ -280,7 +294,10 @@ void ResponseDispatcher::handle(const QString& code) {
     squelch_ = f.num(0);
     Q_EMIT squelchReceived(squelch_);
   } else if (code == QLatin1String("GLF")) {
-    lockoutReply();
+    lockoutReply(payload);
+  } else if (code == QLatin1String("ERR") && request_ == QLatin1String("GLF")) {
+    // A bare "ERR" to the lockout read ends it like a "GLF,ERR".
+    lockoutReply(code);
   } else if (kSettingCodes.contains(code)) {
     settingReply(code);
   } else if (kSlotCodes.contains(code)) {
@@ -824,10 +841,13 @@ void ResponseDispatcher::settingReply(const QString& code) {
                                         QStringLiteral("SQ")};
     fields = QStringList{QString::number(entries.indexOf(fields.value(0)))};
   }
-  if (code == QLatin1String("MEM"))
-    memoryUsed_ = number(fields.value(0));
   if (reply_.replyPayload == QLatin1String("ERR"))
     return;
+  if (code == QLatin1String("MEM")) {
+    memoryUsed_ = number(fields.value(0));
+    setStatus(VantorCore::ModelPanel, core_.model().name + QStringLiteral(" [") +
+                                          QString::number(memoryUsed_) + QStringLiteral("%]"));
+  }
   settings_[code] = fields;
   Q_EMIT settingReceived(code, fields);
 }
@@ -863,12 +883,11 @@ void ResponseDispatcher::slotReply(const QString& code) {
   Q_EMIT slotReceived(code, slot, fields);
 }
 
-void ResponseDispatcher::lockoutReply() {
-  const QString& payload = reply_.replyPayload;
+void ResponseDispatcher::lockoutReply(const QString& payload) {
   log(QStringLiteral("lockOut(): ") + payload);
-  if (payload == QLatin1String("ERR"))
-    return;
-  if (payload != QLatin1String("-1")) {
+  // A refused read ends with what arrived so far rather than waiting for a "-1" that will
+  // not come.
+  if (payload != QLatin1String("-1") && payload != QLatin1String("ERR")) {
     // A scanner that never ends its list must not keep us asking for ever.
     if (lockouts_.size() < 10000) {
       lockouts_ << payload;

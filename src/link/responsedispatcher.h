@@ -90,6 +90,10 @@ public:
   RadioSettings& radioSettings() { return *radioSettings_; }
   QString remoteCaption() const { return remoteCaption_; }
 
+  // One tick of the battery timer: the battery and, where the model has them, the levels.
+  // Nothing while a transfer owns the link.
+  void pollBattery();
+
   // Timers started by the connect: polling, saving and the battery.
   QTimer tmrMonitoring;
   QTimer tmrAutoSave;
@@ -152,7 +156,7 @@ private:
   void receptionReply();
   void slotReply(const QString& code);
   void settingReply(const QString& code);
-  void lockoutReply();
+  void lockoutReply(const QString& payload);
   void ppDisp();
   qint32 requestIndex(const QString& code) const;
   void log(const QString& message);

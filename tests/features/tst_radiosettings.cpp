@@ -4,6 +4,7 @@
 
 #include "features/radiosettings.h"
 #include "linkfixture.h"
+#include "simfill.h"
 
 #include <QtTest>
 
@@ -21,9 +22,8 @@ QStringList replyCodes(const QList<QByteArray>& lines) {
 }
 
 struct Rig {
-  explicit Rig(const QString& model) : scanner(vsim::Faults{}, model) {
-    c.useSerial(scanner.device());
-  }
+  explicit Rig(const QString& model) : Rig(profile(model)) {}
+  explicit Rig(const vsim::Profile& p) : scanner(p) { c.useSerial(scanner.device()); }
   RadioSettings& settings() { return c.core.dispatcher().radioSettings(); }
   bool connectAndSettle() {
     if (!c.core.link().connectScanner())
@@ -66,6 +66,10 @@ private slots:
   void writeChangesTheScanner();
   void lockoutsAddAndRemove_data() { addModels(); }
   void lockoutsAddAndRemove();
+  void lockoutReadRefused();
+  void memoryInStatusBar();
+  void pollsAndRefresh_data() { addModels(); }
+  void pollsAndRefresh();
   void nothingSentWhileDisconnected();
 };
 
@@ -240,6 +244,77 @@ void TestRadioSettings::lockoutsAddAndRemove() {
   QVERIFY(!rig.scanner.scanner.programming());
 }
 
+// Firmware without the lockout query answers a bare "ERR": the connect still completes, with
+// an empty list, instead of waiting for a "-1" that never comes.
+void TestRadioSettings::lockoutReadRefused() {
+  vsim::Profile p = profile("BCD396T");
+  p.unknownCommands << "GLF";
+  Rig rig(p);
+  QVERIFY(rig.connectAndSettle());
+  QVERIFY(rig.settings().lockoutsRead());
+  QVERIFY(rig.settings().lockouts().isEmpty());
+  const QStringList codes = replyCodes(rig.c.lines);
+  QVERIFY(codes.indexOf("SIT") > codes.lastIndexOf("ERR"));
+  QCOMPARE(codes.last(), "EPG");
+  QVERIFY(!rig.scanner.scanner.programming());
+  // A refresh after the refusal is taken again and leaves programming mode.
+  QVERIFY(rig.settings().refreshLockouts());
+  QVERIFY(rig.settle());
+  QVERIFY(!rig.scanner.scanner.programming());
+}
+
+void TestRadioSettings::memoryInStatusBar() {
+  Rig rig("BCD396T");
+  vsim::FillCounts counts;
+  counts.conventional = 3;
+  counts.trunked = 0;
+  counts.groups = 2;
+  counts.channels = 50;
+  QVERIFY(vsim::fill(rig.scanner.scanner, counts) > 0);
+  const int percent = rig.scanner.scanner.memory().percentUsed();
+  QVERIFY(percent > 0);
+  QVERIFY(rig.connectAndSettle());
+  QCOMPARE(rig.c.core.statusText(VantorCore::ModelPanel), QString("BCD396T [%1%]").arg(percent));
+  rig.c.core.link().comPort();
+  QCOMPARE(rig.c.core.statusText(VantorCore::ModelPanel), QString());
+}
+
+// The battery tick asks for the battery and, except on the small hand-helds, the levels;
+// nothing while a transfer runs. The refresh asks for what the dialog shows.
+void TestRadioSettings::pollsAndRefresh() {
+  QFETCH(QString, model);
+  Rig rig(model);
+  QVERIFY(rig.connectAndSettle());
+  ResponseDispatcher& d = rig.c.core.dispatcher();
+  QVERIFY(d.tmrBatteryStatus.isActive());
+  d.tmrBatteryStatus.stop();
+  d.tmrMonitoring.stop();
+  QVERIFY(rig.settle());
+
+  rig.c.lines.clear();
+  d.pollBattery();
+  QVERIFY(rig.c.waitIdle());
+  QCOMPARE(replyCodes(rig.c.lines),
+           model == "SC230" ? QStringList{"BAV"} : QStringList({"BAV", "SQL", "VOL"}));
+  QVERIFY(d.tmrBatteryStatus.isActive());
+
+  d.tmrBatteryStatus.stop();
+  rig.c.lines.clear();
+  d.transferActive = true;
+  d.pollBattery();
+  QVERIFY(rig.c.waitIdle());
+  QVERIFY(rig.c.lines.isEmpty());
+  d.transferActive = false;
+
+  QVERIFY(rig.settings().refresh());
+  QVERIFY(rig.c.waitIdle());
+  QStringList expected{"PRG", "BSV", "KBP", "OMS", "PRI", "MEM"};
+  if (model.contains("96"))
+    expected << "P25";
+  QCOMPARE(replyCodes(rig.c.lines), expected << "EPG");
+  QVERIFY(!rig.scanner.scanner.programming());
+}
+
 void TestRadioSettings::nothingSentWhileDisconnected() {
   Core c;
   RadioSettings& s = c.core.dispatcher().radioSettings();
@@ -248,6 +323,7 @@ void TestRadioSettings::nothingSentWhileDisconnected() {
   QVERIFY(!s.addLockout("01550000"));
   QVERIFY(!s.removeLockouts({"01550000"}));
   QVERIFY(!s.refreshLockouts());
+  QVERIFY(!s.refresh());
   QVERIFY(!s.reading());
 }
 

@@ -2,12 +2,15 @@
 // fills the dialog with the scanner's values, OK writes them back, the status window shows
 // the link's counters and the store's counts.
 
+#include "app/ui/tfrmmain.h"
+#include "features/lockoutfile.h"
 #include "features/radiosettings.h"
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"
 #include "linkfixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace linktest;
@@ -26,6 +30,8 @@ struct Rig {
   explicit Rig(const QString& model) : scanner(vsim::Faults{}, model) {
     c.useSerial(scanner.device());
   }
+  // Only the scanner: for a window that brings its own core.
+  explicit Rig(const vsim::Profile& p) : scanner(p) {}
   RadioSettings& settings() { return c.core.dispatcher().radioSettings(); }
   bool settle() {
     return waitUntil(
@@ -49,6 +55,11 @@ private slots:
   void dialogShowsAndWrites();
   void statusWindow();
   void lockoutList();
+  void lockoutFrequencies_data();
+  void lockoutFrequencies();
+  void lockoutFiles();
+  void mainWindowControls_data();
+  void mainWindowControls();
 };
 
 void TestRadioWindows::dialogShowsAndWrites_data() {
@@ -168,6 +179,161 @@ void TestRadioWindows::lockoutList() {
   QVERIFY(waitUntil([&] { return w.lstLockouts->count() == 0; }, 20s));
   QVERIFY(rig.c.prompter.texts().contains("Really clear all global lockouts?"));
   QVERIFY(!s.programming());
+}
+
+void TestRadioWindows::lockoutFrequencies_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<QString>("frequency");
+  QTest::newRow("display form") << "155.235"
+                                << "BCD396T"
+                                << "01552350";
+  QTest::newRow("padded display form") << " 0155.2350 "
+                                       << "BCD396T"
+                                       << "01552350";
+  QTest::newRow("scanner form") << "01552350"
+                                << "BCD396T"
+                                << "01552350";
+  QTest::newRow("whole megahertz") << "460."
+                                   << "BCD996T"
+                                   << "04600000";
+  QTest::newRow("more fields") << "155.2350,1"
+                               << "BCD396T"
+                               << "";
+  QTest::newRow("another command") << "01552350\rPRG"
+                                   << "BCD396T"
+                                   << "";
+  QTest::newRow("words") << "police"
+                         << "BCD396T"
+                         << "";
+  QTest::newRow("below the band") << "20.0000"
+                                  << "BCD396T"
+                                  << "";
+  QTest::newRow("low band on the BR330T") << "20.0000"
+                                          << "BR330T"
+                                          << "00200000";
+  QTest::newRow("above the band") << "1400.0000"
+                                  << "BCD996T"
+                                  << "";
+  QTest::newRow("empty") << ""
+                         << "BCD396T"
+                         << "";
+}
+
+void TestRadioWindows::lockoutFrequencies() {
+  QFETCH(QString, text);
+  QFETCH(QString, model);
+  QTEST(lockoutFrequency(text, model), "frequency");
+}
+
+// Save asks before replacing a file and keeps it on No; load locks out every frequency
+// of the file and skips, with a word to the user, the lines that are none.
+void TestRadioWindows::lockoutFiles() {
+  Rig rig("BCD396T");
+  vsim::Scanner& s = rig.scanner.scanner;
+  s.handle("PRG");
+  s.handle("LOF,01625000");
+  s.handle("EPG");
+  QVERIFY(rig.connectAndSettle());
+  TfrmLockouts w(rig.c.core);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lockouts.txt");
+  ScriptedPrompter& p = rig.c.prompter;
+
+  p.answerText(path);
+  w.cmdSave->click();
+  QStringList lines;
+  QString error;
+  QVERIFY(readLockoutFile(path, &lines, &error));
+  QCOMPARE(lines, QStringList{"162.5000"});
+
+  w.lstLockouts->addItem("155.2350");
+  p.answerText(path);
+  p.answer(Prompter::Button::No);
+  w.cmdSave->click();
+  QVERIFY(p.texts().contains(
+      "The file you have selected already exists. Would you like to overwrite it?"));
+  QVERIFY(readLockoutFile(path, &lines, &error));
+  QCOMPARE(lines, QStringList{"162.5000"});
+  p.answerText(path);
+  p.answer(Prompter::Button::Yes);
+  w.cmdSave->click();
+  QVERIFY(readLockoutFile(path, &lines, &error));
+  QCOMPARE(lines, QStringList({"162.5000", "155.2350"}));
+
+  const QString other = dir.filePath("more.txt");
+  QVERIFY(writeLockoutFile(other, {"460.0250", "", "not one,LOF,01550000", "01552350"}, &error));
+  p.reset();
+  p.answerText(other);
+  w.cmdLoad->click();
+  QCOMPARE(p.texts().filter("line(s) of the file are not frequencies").size(), 1);
+  QVERIFY(rig.settle());
+  QVERIFY(waitUntil([&] { return rig.settings().lockouts().size() == 3; }, 20s));
+  QCOMPARE(rig.settings().lockouts(), QStringList({"01625000", "04600250", "01552350"}));
+  QVERIFY(!s.programming());
+
+  p.answerText(dir.filePath("missing.txt"));
+  w.cmdLoad->click();
+  QCOMPARE(p.texts().filter("The file could not be read: ").size(), 1);
+}
+
+// The main window's scanner controls: enabled once a scanner answers, the battery and the
+// memory in the status bar, the status window from its menu, all cleared at disconnect.
+void TestRadioWindows::mainWindowControls_data() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<int>("raw");
+  QTest::addColumn<QString>("battery");
+  QTest::addColumn<bool>("bold");
+  QTest::newRow("basic, charged") << "BCD396T" << 640 << "4v" << false;
+  QTest::newRow("basic, low") << "BCD396T" << 500 << "BATTERY LOW (3.13v)" << true;
+  QTest::newRow("small, charged") << "SC230" << 120 << "2.35v" << false;
+  QTest::newRow("advanced") << "BCD996T" << 500 << "N/A" << false;
+}
+
+void TestRadioWindows::mainWindowControls() {
+  QFETCH(QString, model);
+  QFETCH(int, raw);
+  vsim::Profile profile = linktest::profile(model);
+  profile.batteryRaw = raw;
+  Rig rig(profile);
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  VantorCore& core = w.core();
+  core.settings().setValue("ConnectMethod", 0);
+  core.settings().setValue("SerialPort", rig.scanner.device());
+  core.settings().setValue("SerialBaud", "115200");
+  core.link().applySettings();
+  QVERIFY(!w.mnuOptionsRadio->isEnabled());
+  QVERIFY(!w.mnuRadioLockouts->isEnabled());
+  QVERIFY(w.mnuRadioStatus->isEnabled());
+
+  w.btnBarConnectClick();
+  QVERIFY(waitUntil(
+      [&] {
+        return core.link().radioConnected() && core.dispatcher().radioSettings().batteryRead() &&
+               !core.dispatcher().radioSettings().reading() && core.link().queue()->isIdle();
+      },
+      20s));
+  QVERIFY(w.mnuOptionsRadio->isEnabled());
+  QVERIFY(w.mnuRadioLockouts->isEnabled());
+  QTEST(w.lblBatteryVoltage->text(), "battery");
+  QTEST(w.lblBatteryVoltage->font().bold(), "bold");
+  QCOMPARE(w.statusPanels[2]->text(),
+           QString("%1 [%2%]").arg(model).arg(rig.scanner.scanner.memory().percentUsed()));
+
+  bool shown = false;
+  QTimer::singleShot(0, w.frmStatus, [&] {
+    shown = w.frmStatus->isVisible();
+    QCOMPARE(w.frmStatus->lblModel->text(), "Model: Uniden " + model);
+    w.frmStatus->accept();
+  });
+  w.mnuRadioStatus->trigger();
+  QVERIFY(shown);
+
+  w.btnBarDisconnectClick();
+  QVERIFY(!w.mnuOptionsRadio->isEnabled());
+  QCOMPARE(w.lblBatteryVoltage->text(), QString());
+  QCOMPARE(w.statusPanels[2]->text(), QString());
 }
 
 QTEST_MAIN(TestRadioWindows)

@@ -30,7 +30,9 @@ inline vsim::Profile profile(const QString& model = "BCD996T") {
 // The scanner on a pseudo-terminal.
 struct PtyScanner {
   explicit PtyScanner(const vsim::Faults& faults = {}, const QString& model = "BCD996T")
-      : scanner(profile(model)), session(&scanner, vsim::Framing::Serial, faults) {
+      : PtyScanner(profile(model), faults) {}
+  explicit PtyScanner(const vsim::Profile& profile, const vsim::Faults& faults = {})
+      : scanner(profile), session(&scanner, vsim::Framing::Serial, faults) {
     QString error;
     if (!pty.open(&error))
       qFatal("%s", qPrintable(error));

@@ -484,6 +484,11 @@ void TestDispatcher::globalLockouts() {
   // The next read starts with an empty list.
   d.processRequest("GLF,-1\r");
   QCOMPARE(done.last().first().toStringList(), QStringList{});
+  // A refused read ends with what arrived before the refusal.
+  d.processRequest("GLF,01552350\r");
+  d.processRequest("GLF,ERR\r");
+  QCOMPARE(done.size(), 3);
+  QCOMPARE(done.last().first().toStringList(), QStringList{"01552350"});
 }
 
 void TestDispatcher::quickGroupLockouts() {

@@ -28,6 +28,8 @@ struct Profile {
   int volumeMaximum = 29;
   int squelchMaximum = 15;
   int batteryRaw = 640; // what BAV answers
+  // Commands this unit answers with a bare "ERR", as firmware without them does.
+  QStringList unknownCommands;
 
   bool advanced() const { return family == Family::AdvancedBase; }
   bool small() const { return family == Family::SmallHandheld; }

@@ -316,7 +316,7 @@ QByteArray Scanner::handle(const QByteArray& raw) {
   const QString text = QString::fromLatin1(line);
   QStringList args = text.split(QLatin1Char(','));
   const QString code = args.takeFirst();
-  if (!knownCodes().contains(code))
+  if (!knownCodes().contains(code) || profile_.unknownCommands.contains(code))
     return QByteArrayLiteral("ERR");
   // With a menu open the scanner takes keys only; the display can still be read, which
   // is how a controller sees the menu.

@@ -13,8 +13,8 @@
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
-#include "transfer/ui/downloadwindow.h"
 #include "tfrmabout.h"
+#include "transfer/ui/downloadwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +56,7 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   buildSettingsMenu();
   buildStatusBar();
   buildLinkControls();
+  buildRadioControls();
 
   frmAbout = new TfrmAbout(this);
   frmErrors = new TfrmErrors(&core_->errorList(), this);
@@ -158,7 +159,9 @@ void TfrmMain::buildSettingsMenu() {
   mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
 }
 
-void TfrmMain::mnuFileExportClick() { core_->expCnf(); }
+void TfrmMain::mnuFileExportClick() {
+  core_->expCnf();
+}
 
 // The scanner link's controls. The rest of the connected state (download, upload, remote
 // panel and the like) follows ScannerLink::radioConnected() where those controls are built.
@@ -224,6 +227,11 @@ void TfrmMain::updateLinkControls() {
     a->setEnabled(!open);
   for (QAction* a : {btnBarDisconnect, mnuFileDisconnect})
     a->setEnabled(open);
+  // The scanner's own settings need a scanner that has answered.
+  const bool connected = core_->link().radioConnected();
+  for (QAction* a : {mnuOptionsRadio, mnuRadioLockouts})
+    if (a)
+      a->setEnabled(connected);
 }
 
 void TfrmMain::btnBarConnectClick() {
@@ -237,7 +245,9 @@ void TfrmMain::btnBarConnectClick() {
   pgcMain->setCurrentIndex(page);
 }
 
-void TfrmMain::btnBarDisconnectClick() { core_->link().comPort(); }
+void TfrmMain::btnBarDisconnectClick() {
+  core_->link().comPort();
+}
 
 void TfrmMain::loadSettings(bool fileOnCommandLine) {
   core_->loadSettings(fileOnCommandLine);
@@ -310,7 +320,9 @@ void TfrmMain::setDebugPageVisible(bool visible) {
   mnuHelpDebug->setChecked(visible);
 }
 
-bool TfrmMain::isDebugPageVisible() const { return pgcMain->indexOf(tabDebug) >= 0; }
+bool TfrmMain::isDebugPageVisible() const {
+  return pgcMain->indexOf(tabDebug) >= 0;
+}
 
 void TfrmMain::hidePropertyPanels() {
   programmingPage->hidePanels();
@@ -324,13 +336,21 @@ void TfrmMain::setProgrammingEnabled(bool enabled) {
     a->setEnabled(enabled);
 }
 
-void TfrmMain::mnuProgrammingOpenClick() { core_->nativeFile().openProgramming(); }
+void TfrmMain::mnuProgrammingOpenClick() {
+  core_->nativeFile().openProgramming();
+}
 
-void TfrmMain::mnuProgrammingSaveClick() { core_->nativeFile().saveProgramming(); }
+void TfrmMain::mnuProgrammingSaveClick() {
+  core_->nativeFile().saveProgramming();
+}
 
-void TfrmMain::mnuProgrammingClearClick() { core_->clearProgramming(); }
+void TfrmMain::mnuProgrammingClearClick() {
+  core_->clearProgramming();
+}
 
-void TfrmMain::btnBarDownloadClick() { runDownload(*core_, this); }
+void TfrmMain::btnBarDownloadClick() {
+  runDownload(*core_, this);
+}
 
 void TfrmMain::cmdIntegrityDumpClick() {
   const QString path = core_->writeIntegrityDump(windowTitle());
@@ -338,7 +358,9 @@ void TfrmMain::cmdIntegrityDumpClick() {
     core_->setStatusText(VantorCore::MessagePanel, tr("Integrity dump written to %1").arg(path));
 }
 
-void TfrmMain::mnuHelpAboutClick() { frmAbout->exec(); }
+void TfrmMain::mnuHelpAboutClick() {
+  frmAbout->exec();
+}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   core_->log(QStringLiteral("appQuit: Saving settings"));

@@ -6,7 +6,6 @@
 #include "dialogprompter.h"
 
 #include <QMainWindow>
-
 #include <array>
 #include <memory>
 
@@ -25,6 +24,10 @@ class TfrmAbout;
 class TfrmColours;
 class TfrmDefaults;
 class TfrmErrors;
+class TfrmLockouts;
+class TfrmRadioSettings;
+class TfrmStatus;
+struct BatteryReading;
 class TfrmSerial;
 class PowerEvents;
 class VantorCore;
@@ -79,6 +82,15 @@ public:
   QAction* mnuOptionsSerial = nullptr;
   TfrmSerial* frmSerial = nullptr;
 
+  // The scanner's general settings, its status and its global lockouts.
+  QAction* mnuOptionsRadio = nullptr;
+  QAction* mnuRadioStatus = nullptr;
+  QAction* mnuRadioLockouts = nullptr;
+  QLabel* lblBatteryVoltage = nullptr;
+  TfrmRadioSettings* frmRadioSettings = nullptr;
+  TfrmStatus* frmStatus = nullptr;
+  TfrmLockouts* frmLockouts = nullptr;
+
 public Q_SLOTS:
   void btnBarConnectClick();
   void btnBarDisconnectClick();
@@ -89,6 +101,9 @@ public Q_SLOTS:
   void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
   void mnuFileExportClick();
+  void mnuOptionsRadioClick();
+  void mnuRadioStatusClick();
+  void mnuRadioLockoutsClick();
   // Loads the settings and shows the window where they left it.
   void loadSettings(bool fileOnCommandLine = false);
   // Keeps the window's size, place and page in the settings and stores them all;
@@ -108,6 +123,8 @@ private:
   void setProgrammingEnabled(bool enabled);
   void buildLinkControls();
   void updateLinkControls();
+  void buildRadioControls();
+  void showBattery(const BatteryReading& reading);
 
   DialogPrompter dialogs_;
   VantorCore* core_;

@@ -2,11 +2,14 @@
 
 #include "app/prompter.h"
 #include "app/vantorcore.h"
+#include "features/lockoutfile.h"
 #include "features/radiosettings.h"
 #include "link/responsedispatcher.h"
 #include "model/codes.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,12 +23,17 @@ TfrmLockouts::TfrmLockouts(VantorCore& core, QWidget* parent) : QDialog(parent),
   cmdAdd = new QPushButton(QStringLiteral("Add..."), this);
   cmdRemove = new QPushButton(QStringLiteral("Remove"), this);
   cmdClear = new QPushButton(QStringLiteral("Clear all"), this);
+  cmdLoad = new QPushButton(QStringLiteral("Load..."), this);
+  cmdSave = new QPushButton(QStringLiteral("Save..."), this);
+  lstLockouts->setObjectName(QStringLiteral("lstLockouts"));
   connect(cmdRefresh, &QPushButton::clicked, this, &TfrmLockouts::refresh);
   connect(cmdAdd, &QPushButton::clicked, this, &TfrmLockouts::add);
   connect(cmdRemove, &QPushButton::clicked, this, &TfrmLockouts::removeSelected);
   connect(cmdClear, &QPushButton::clicked, this, &TfrmLockouts::clearAll);
+  connect(cmdLoad, &QPushButton::clicked, this, &TfrmLockouts::load);
+  connect(cmdSave, &QPushButton::clicked, this, &TfrmLockouts::save);
   auto* buttons = new QVBoxLayout;
-  for (QPushButton* b : {cmdRefresh, cmdAdd, cmdRemove, cmdClear})
+  for (QPushButton* b : {cmdRefresh, cmdAdd, cmdRemove, cmdClear, cmdLoad, cmdSave})
     buttons->addWidget(b);
   buttons->addStretch();
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -56,10 +64,13 @@ void TfrmLockouts::add() {
                              QStringLiteral("Enter the frequency to lock out."), initial, false);
   if (!text || *text == initial)
     return;
-  const QString frequency = displayToScannerFreq(*text, core_.model().name);
   // A text that is no frequency is not sent.
-  if (frequency.isEmpty())
+  const QString frequency = lockoutFrequency(*text, core_.model().name);
+  if (frequency.isEmpty()) {
+    core_.prompter().error(*text +
+                           QStringLiteral(" is not a frequency this scanner can lock out."));
     return;
+  }
   core_.dispatcher().radioSettings().addLockout(frequency);
 }
 
@@ -80,4 +91,59 @@ void TfrmLockouts::clearAll() {
     return;
   RadioSettings& rs = core_.dispatcher().radioSettings();
   rs.removeLockouts(rs.lockouts());
+}
+
+namespace {
+const QString kListFilter = QStringLiteral("Text files (*.txt);;All files (*)");
+}
+
+void TfrmLockouts::load() {
+  Prompter& prompter = core_.prompter();
+  const auto path =
+      prompter.chooseFile(Prompter::FileDialog::Open, QStringLiteral("Load Global Lockouts"),
+                          kListFilter, QDir::homePath());
+  if (!path)
+    return;
+  QStringList lines;
+  QString error;
+  if (!readLockoutFile(*path, &lines, &error)) {
+    prompter.error(QStringLiteral("The file could not be read: ") + error);
+    return;
+  }
+  lstLockouts->clear();
+  lstLockouts->addItems(lines);
+  QStringList frequencies;
+  for (const QString& line : lines) {
+    const QString f = lockoutFrequency(line, core_.model().name);
+    if (f.isEmpty())
+      core_.log(QStringLiteral("lockOut(): not a frequency, skipped: ") + line);
+    else
+      frequencies << f;
+  }
+  if (frequencies.size() < lines.size())
+    prompter.error(QString::number(lines.size() - frequencies.size()) +
+                   QStringLiteral(" line(s) of the file are not frequencies this scanner can "
+                                  "lock out; they were skipped."));
+  if (!frequencies.isEmpty())
+    core_.dispatcher().radioSettings().addLockouts(frequencies);
+}
+
+void TfrmLockouts::save() {
+  Prompter& prompter = core_.prompter();
+  const auto path =
+      prompter.chooseFile(Prompter::FileDialog::Save, QStringLiteral("Save Global Lockouts"),
+                          kListFilter, QDir::homePath());
+  if (!path)
+    return;
+  // The old file is replaced only once the new one is written whole.
+  if (QFileInfo::exists(*path) &&
+      !prompter.confirm(QStringLiteral(
+          "The file you have selected already exists. Would you like to overwrite it?")))
+    return;
+  QStringList lines;
+  for (int i = 0; i < lstLockouts->count(); ++i)
+    lines << lstLockouts->item(i)->text();
+  QString error;
+  if (!writeLockoutFile(*path, lines, &error))
+    prompter.error(QStringLiteral("The file could not be written: ") + error);
 }

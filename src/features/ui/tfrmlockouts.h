@@ -19,12 +19,18 @@ public:
   void add();
   void removeSelected();
   void clearAll();
+  // Replaces the list with a text file's frequencies and locks each out on the scanner.
+  void load();
+  // Writes the list, one frequency a line in display form.
+  void save();
 
   QListWidget* lstLockouts;
   QPushButton* cmdRefresh;
   QPushButton* cmdAdd;
   QPushButton* cmdRemove;
   QPushButton* cmdClear;
+  QPushButton* cmdLoad;
+  QPushButton* cmdSave;
 
 private:
   VantorCore& core_;

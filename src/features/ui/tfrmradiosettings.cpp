@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -26,9 +27,13 @@ TfrmRadioSettings::TfrmRadioSettings(VantorCore& core, QWidget* parent)
   chkRadioBatterySave = new QCheckBox(QStringLiteral("Battery save"), this);
   chkRadioAutoGainAnalogue = new QCheckBox(QStringLiteral("Automatic gain (analogue)"), this);
   chkRadioAutoGainDigital = new QCheckBox(QStringLiteral("Automatic gain (digital)"), this);
-  auto line = [this] {
+  // A comma would split a line into two fields of the command that writes them.
+  auto* noComma =
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[^,]*")), this);
+  auto line = [this, noComma] {
     auto* e = new QLineEdit(this);
     e->setMaxLength(16);
+    e->setValidator(noComma);
     return e;
   };
   txtRadioOpening1 = line();
@@ -52,6 +57,17 @@ TfrmRadioSettings::TfrmRadioSettings(VantorCore& core, QWidget* parent)
   apco->addRow(QStringLiteral("Threshold"), cmbAPCOThreshold);
   cmdCentre = new QPushButton(QStringLiteral("Centre"), this);
   connect(cmdCentre, &QPushButton::clicked, this, &TfrmRadioSettings::centre);
+  cmdRefresh = new QPushButton(QStringLiteral("Refresh"), this);
+  connect(cmdRefresh, &QPushButton::clicked, this, &TfrmRadioSettings::refresh);
+  ResponseDispatcher& d = core_.dispatcher();
+  connect(&d, &ResponseDispatcher::settingReceived, this, [this] {
+    if (refreshing_)
+      fill();
+  });
+  connect(&d, &ResponseDispatcher::p25Received, this, [this] {
+    if (refreshing_)
+      fill();
+  });
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Key beep"), cmbRadioBeep);
@@ -66,6 +82,7 @@ TfrmRadioSettings::TfrmRadioSettings(VantorCore& core, QWidget* parent)
   form->addRow(QString(), cmdCentre);
   form->addRow(QStringLiteral("Backlight"), cmbRadioBacklight);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->addButton(cmdRefresh, QDialogButtonBox::ResetRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &TfrmRadioSettings::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TfrmRadioSettings::reject);
   auto* layout = new QVBoxLayout(this);
@@ -108,7 +125,12 @@ void TfrmRadioSettings::centre() {
     e->setText(RadioSettings::centred(e->text()));
 }
 
+void TfrmRadioSettings::refresh() {
+  refreshing_ = core_.dispatcher().radioSettings().refresh();
+}
+
 void TfrmRadioSettings::accept() {
+  refreshing_ = false;
   RadioSettingsValues v;
   v.beepItem = cmbRadioBeep->currentIndex();
   v.priorityMode = chkRadioPriorityMode->isChecked();

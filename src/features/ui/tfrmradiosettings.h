@@ -24,6 +24,8 @@ public:
   void accept() override;
   // Centres each opening line in 16 characters.
   void centre();
+  // Asks the scanner again; the controls follow its replies.
+  void refresh();
 
   QComboBox* cmbRadioBeep;
   QCheckBox* chkRadioPriorityMode;
@@ -39,7 +41,9 @@ public:
   QComboBox* cmbAPCO;
   QComboBox* cmbAPCOThreshold;
   QPushButton* cmdCentre;
+  QPushButton* cmdRefresh;
 
 private:
   VantorCore& core_;
+  bool refreshing_ = false;
 };
