@@ -109,7 +109,8 @@ void TestDispatchSim::connectedState() {
            "Vantor [" + model + " on " + rig.link().transport().where() + "]");
   QCOMPARE(core.statusText(0), QString("Connected"));
   QCOMPARE(core.statusText(1), model);
-  QCOMPARE(core.statusText(2), QString());
+  // The memory reply of the settings read fills the third panel.
+  QVERIFY(core.statusText(2).startsWith(model + " ["));
   QCOMPARE(core.statusText(3), QString("Ready"));
   QCOMPARE(core.dispatcher().remoteCaption(), "Radio Control " + model);
   QVERIFY(core.dispatcher().tmrMonitoring.isActive());
