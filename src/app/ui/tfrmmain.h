@@ -86,6 +86,8 @@ public:
   QAction* mnuOptionsRadio = nullptr;
   QAction* mnuRadioStatus = nullptr;
   QAction* mnuRadioLockouts = nullptr;
+  QAction* mnuOptionsMixerPb = nullptr;
+  QAction* mnuOptionsMixerRec = nullptr;
   QLabel* lblBatteryVoltage = nullptr;
   TfrmRadioSettings* frmRadioSettings = nullptr;
   TfrmStatus* frmStatus = nullptr;

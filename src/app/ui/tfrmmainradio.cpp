@@ -1,7 +1,9 @@
 // The main window's scanner-settings controls: the radio settings dialog, the status
 // window, the global lockout list and the battery indicator in the status bar.
 
+#include "app/debuglog.h"
 #include "app/vantorcore.h"
+#include "features/mixer.h"
 #include "features/radiosettings.h"
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
@@ -40,6 +42,24 @@ void TfrmMain::buildRadioControls() {
   connect(mnuOptionsRadio, &QAction::triggered, this, &TfrmMain::mnuOptionsRadioClick);
   if (options)
     options->insertAction(mnuOptionsColours, mnuOptionsRadio);
+
+  // The system's mixer, where it has one we know.
+  mnuOptionsMixerPb = new QAction(tr("&Playback Mixer..."), this);
+  mnuOptionsMixerPb->setObjectName(QStringLiteral("mnuOptionsMixerPb"));
+  connect(mnuOptionsMixerPb, &QAction::triggered, this,
+          [this] { launchMixer(false, core_->debugLog()); });
+  mnuOptionsMixerRec = new QAction(tr("Re&cording Mixer..."), this);
+  mnuOptionsMixerRec->setObjectName(QStringLiteral("mnuOptionsMixerRec"));
+  connect(mnuOptionsMixerRec, &QAction::triggered, this,
+          [this] { launchMixer(true, core_->debugLog()); });
+  const bool haveMixer = !mixerCommand(false).program.isEmpty();
+  for (QAction* a : {mnuOptionsMixerPb, mnuOptionsMixerRec}) {
+    a->setEnabled(haveMixer);
+    if (options)
+      options->insertAction(mnuFileExport, a);
+  }
+  if (options)
+    options->insertSeparator(mnuFileExport);
 
   lblBatteryVoltage = new QLabel(this);
   lblBatteryVoltage->setObjectName(QStringLiteral("lblBatteryVoltage"));
