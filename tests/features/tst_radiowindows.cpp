@@ -42,6 +42,12 @@ struct Rig {
         20s);
   }
   bool connectAndSettle() { return c.core.link().connectScanner() && settle(); }
+  // A frequency the scanner has locked out before we connect.
+  void lockOutOnScanner(const char* frequency) {
+    scanner.scanner.handle("PRG");
+    scanner.scanner.handle(QByteArray("LOF,") + frequency);
+    scanner.scanner.handle("EPG");
+  }
   PtyScanner scanner;
   Core c;
 };
@@ -141,9 +147,7 @@ void TestRadioWindows::statusWindow() {
 void TestRadioWindows::lockoutList() {
   Rig rig("BCD396T");
   vsim::Scanner& s = rig.scanner.scanner;
-  s.handle("PRG");
-  s.handle("LOF,01625000");
-  s.handle("EPG");
+  rig.lockOutOnScanner("01625000");
   QVERIFY(rig.connectAndSettle());
   TfrmLockouts w(rig.c.core);
   QCOMPARE(w.lstLockouts->count(), 1);
@@ -231,9 +235,7 @@ void TestRadioWindows::lockoutFrequencies() {
 void TestRadioWindows::lockoutFiles() {
   Rig rig("BCD396T");
   vsim::Scanner& s = rig.scanner.scanner;
-  s.handle("PRG");
-  s.handle("LOF,01625000");
-  s.handle("EPG");
+  rig.lockOutOnScanner("01625000");
   QVERIFY(rig.connectAndSettle());
   TfrmLockouts w(rig.c.core);
   QTemporaryDir dir;
