@@ -3,7 +3,10 @@
 // command and reply byte on the wire (ten bits a byte, CR included) plus the latency once per
 // command. Options: --latency MS (default 20), --systems N (default 500), --groups N
 // (default 5), --channels N per group (default 10): 500 x 5 x 10 is 25,000 channels and
-// talkgroups. --poll MS sets the queue's poll rate (default the link's own).
+// talkgroups. --poll MS sets the queue's poll rate (default the link's own). The program's
+// turnaround, from a reply leaving the scanner to the next command reaching it, is shown
+// per command: it is what the program adds to the bound (with the pseudo-terminal's own
+// delivery both ways).
 
 #include "app/scriptedprompter.h"
 #include "app/vantorcore.h"
@@ -54,15 +57,28 @@ int main(int argc, char** argv) {
   qint64 wireBytes = 0;
   qint64 commands = 0;
   bool counting = false;
+  QElapsedTimer wall;
+  wall.start();
+  qint64 replySent = -1; // when the last reply left the scanner, in ns on wall
+  qint64 turnaroundNs = 0;
+  qint64 turnarounds = 0;
   session.setTracer([&](const QByteArray& direction, const QByteArray& bytes) {
     if (!counting)
       return;
     // ">>" a command, "<<" a reply, each sent with its CR; "!!" notes of the scanner's own.
-    if (direction == ">>")
+    if (direction == ">>") {
       ++commands;
+      if (replySent >= 0) {
+        turnaroundNs += wall.nsecsElapsed() - replySent;
+        ++turnarounds;
+        replySent = -1;
+      }
+    }
     if (direction == ">>" || direction == "<<")
       wireBytes += bytes.size() + (bytes.endsWith('\r') ? 0 : 1);
   });
+  QObject::connect(&session, &vsim::LinkSession::write,
+                   [&](const QByteArray&) { replySent = wall.nsecsElapsed(); });
   vsim::PtyPort pty;
   QString error;
   if (!pty.open(&error)) {
@@ -105,7 +121,9 @@ int main(int argc, char** argv) {
       << commands << " commands, " << wireBytes << " bytes on the wire at " << baud
       << " baud, latency " << latency << " ms\n"
       << "bound " << QString::number(boundMs / 1000, 'f', 1) << " s, took "
-      << QString::number(ms / 1000, 'f', 1) << " s = " << QString::number(ms / boundMs, 'f', 2)
-      << " of bound\n";
+      << QString::number(ms / 1000, 'f', 1) << " s = " << QString::number(ms / boundMs, 'f', 3)
+      << " of bound; the program's turnaround "
+      << QString::number(turnarounds ? double(turnaroundNs) / turnarounds / 1e6 : 0, 'f', 2)
+      << " ms a command\n";
   return result == Downloader::Result::Fetched ? 0 : 1;
 }

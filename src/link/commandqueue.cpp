@@ -27,6 +27,12 @@ CommandQueue::CommandQueue(Transport* transport, LinkCounters* counters, DebugLo
   tmrProcessQueue.setInterval(2);
   tmrSerialTimeout.setInterval(2000);
   connect(&tmrProcessQueue, &QTimer::timeout, this, &CommandQueue::tmrProcessQueueTimer);
+  tmrKick.setSingleShot(true);
+  tmrKick.setInterval(0);
+  connect(&tmrKick, &QTimer::timeout, this, [this] {
+    if (tmrProcessQueue.isActive())
+      tmrProcessQueueTimer();
+  });
   connect(&tmrSerialTimeout, &QTimer::timeout, this, &CommandQueue::serialTimeout);
   connect(transport, &Transport::lineReceived, this, &CommandQueue::handleLine);
 }
@@ -44,6 +50,13 @@ bool CommandQueue::queueCommand(const QString& line) {
   commandQueue_.append(line);
   if (macroCapture_ && line.startsWith(QLatin1String("KEY")))
     macroCapture_->append(line);
+  // A transfer queues its next request as soon as a reply is in: waiting for the pump's
+  // next tick would add up to a poll interval to every command. The tick comes at once
+  // instead, from the event loop rather than from inside this call, and only when a poll
+  // interval has passed since the last line, so the poll rate still bounds the command rate.
+  if (tmrProcessQueue.isActive() && !awaitingReply_ && commandQueue_.size() == 1 &&
+      (!lastWrite_.isValid() || lastWrite_.elapsed() >= tmrProcessQueue.interval()))
+    tmrKick.start();
   return true;
 }
 
@@ -57,6 +70,7 @@ void CommandQueue::tmrProcessQueueTimer() {
       !inFlight_.contains(QLatin1String("GLG")) && !inFlight_.contains(QLatin1String("GID")))
     log_->log(QStringLiteral("S>> ") + inFlight_);
   ++counters_->messagesOut;
+  lastWrite_.start();
   if (!transport_ || !transport_->writeLine(inFlight_.toLatin1())) {
     tmrProcessQueue.stop();
     Q_EMIT writeFailed();
@@ -106,6 +120,7 @@ void CommandQueue::handleLine(const QByteArray& line) {
 
 void CommandQueue::detach() {
   tmrProcessQueue.stop();
+  tmrKick.stop();
   tmrSerialTimeout.stop();
   if (transport_)
     disconnect(transport_, nullptr, this, nullptr);

@@ -1,12 +1,15 @@
 #pragma once
 
 // The one way commands reach the scanner. The pump (tmrProcessQueue) writes one line per
-// tick and only when the previous line has been answered; the reply timer
-// (tmrSerialTimeout) re-sends an unanswered line four times and then gives up. Replies are
-// not matched to commands: whatever line arrives next is the answer. Every received line
-// is handed on through lineReceived(), where the reply dispatcher takes it.
+// tick and only when the previous line has been answered (a line queued with nothing
+// outstanding goes at once when a poll interval has passed since the last one); the
+// reply timer (tmrSerialTimeout) re-sends an unanswered line four times and then gives
+// up. Replies are not matched to commands: whatever line arrives next is the answer.
+// Every received line is handed on through lineReceived(), where the reply dispatcher
+// takes it.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -95,6 +98,9 @@ Q_SIGNALS:
 private:
   QTimer tmrProcessQueue;
   QTimer tmrSerialTimeout;
+  // One tick right away for a line queued while nothing is outstanding.
+  QTimer tmrKick;
+  QElapsedTimer lastWrite_;
   QPointer<Transport> transport_;
   LinkCounters* counters_;
   DebugLog* log_;

@@ -104,7 +104,7 @@ bool Downloader::request(const QString& code, qint32 index, qint32& var) {
   return true;
 }
 
-bool Downloader::walk(const QString& code, qint32 head, qint32& var) {
+bool Downloader::walk(const QString& code, qint32 head, qint32& var, const QString& eachNext) {
   // A chain that comes back on itself would never end: every index is asked for once.
   QList<qint32> seen;
   qint32 next = head;
@@ -114,6 +114,8 @@ bool Downloader::walk(const QString& code, qint32 head, qint32& var) {
            QStringLiteral(" loops."));
       return false;
     }
+    if (!eachNext.isEmpty() && next != head)
+      log(eachNext);
     seen.append(next);
     if (!request(code, next, var))
       return false;
@@ -253,13 +255,16 @@ bool Downloader::getPrg(const QStringList& wanted) {
     if (sys.GroupHead < 0)
       continue;
     const bool sites = advanced && sys.Type.toUpper() != QLatin1String("CNV");
-    log(QStringLiteral("fetching groups for system of type ") + sys.Type);
     walk(sites ? QStringLiteral("SIF") : QStringLiteral("GIN"), sys.GroupHead,
-         d.chain.nextGroupIndex);
+         d.chain.nextGroupIndex, QStringLiteral("fetching groups for system of type ") + sys.Type);
   }
   log(QStringLiteral("PT group index now: ") + QString::number(d.chain.nextGroupIndex));
-  if (!failed_ && !waitFor([&] { return queue && queue->isIdle(); }))
-    fail(QStringLiteral("The scanner stopped answering."));
+  // The bandplan of the last site may still be on its way.
+  if (!failed_ && !(queue && queue->isIdle())) {
+    log(QStringLiteral("rCQ Waiting for ready"));
+    if (!waitFor([&] { return queue && queue->isIdle(); }))
+      fail(QStringLiteral("The scanner stopped answering."));
+  }
 
   // The groups of trunked systems on the base models hang off the trunk records.
   log(QStringLiteral("PT proceeding with trunks"));
@@ -271,6 +276,12 @@ bool Downloader::getPrg(const QStringList& wanted) {
       if (walk(QStringLiteral("GIN"), head, d.chain.nextGroupIndex))
         log(QStringLiteral("got last group, index -1"));
     }
+  }
+  log(QStringLiteral("group index now: ") + QString::number(d.chain.nextGroupIndex));
+  if (!failed_ && !(queue && queue->isIdle())) {
+    log(QStringLiteral("waiting for last trunk group..."));
+    if (!waitFor([&] { return queue && queue->isIdle(); }))
+      fail(QStringLiteral("The scanner stopped answering."));
   }
   log(QStringLiteral("proceeding with groups"));
 
@@ -319,6 +330,14 @@ bool Downloader::getPrg(const QStringList& wanted) {
   leaveProgramming();
 
   log(QStringLiteral("getPrg(): radioBase: was=") + QString::number(store.baseIndex));
+  // Records made here afterwards take indexes above the scanner's, not from a gap in its
+  // memory: nextIndex() alone would stop at the first free index above the old base.
+  for (const TVTSystem& s : store.systems)
+    store.baseIndex = std::max(store.baseIndex, s.Index);
+  for (const TVTGroup& g : store.groups)
+    store.baseIndex = std::max(store.baseIndex, g.Index);
+  for (const TVTChannel& c : store.channels)
+    store.baseIndex = std::max(store.baseIndex, c.Index);
   store.nextIndex();
   log(QStringLiteral("getPrg(): radioBase: now=") + QString::number(store.baseIndex));
   core_.setStatusText(VantorCore::MessagePanel, oldStatus);

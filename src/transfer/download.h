@@ -79,7 +79,9 @@ private:
   // Queues code + "," + index with var set to 0, waits until the reply changed it; false
   // when the link went, the user cancelled, the reply brought no record or time ran out.
   bool request(const QString& code, qint32 index, qint32& var);
-  bool walk(const QString& code, qint32 head, qint32& var);
+  // Follows a chain from head, logging eachNext (when not empty) before every request
+  // after the first.
+  bool walk(const QString& code, qint32 head, qint32& var, const QString& eachNext = {});
   bool waitFor(const std::function<bool()>& done);
   bool alive() const;
   void enterProgramming();

@@ -63,6 +63,7 @@ private slots:
   void framing_data();
   void framing();
   void oneLineOutPerReply();
+  void lineQueuedWhenIdleLeavesBeforeTheTick();
   void refusedLines_data();
   void refusedLines();
   void closedLinkQueuesNothing();
@@ -135,6 +136,31 @@ void TestCommandQueue::oneLineOutPerReply() {
   QCOMPARE(f.counters.messagesOut, 2);
   QCOMPARE(f.counters.messagesIn, 2);
   QCOMPARE(f.queue.lastCommand(), QString("VER"));
+}
+
+void TestCommandQueue::lineQueuedWhenIdleLeavesBeforeTheTick() {
+  Fixture f;
+  // The pump's own ticks never come during the test.
+  f.queue.setPollRate(3600 * 1000);
+  f.queue.startPump();
+  QVERIFY(f.queue.queueCommand("MDL"));
+  QVERIFY(f.transport.written.isEmpty()); // never from inside queueCommand()
+  QCoreApplication::processEvents();
+  QCOMPARE(f.transport.written, QList<QByteArray>{"MDL"});
+  // Within a poll interval of the last line the next one waits for the pump.
+  f.transport.reply("MDL,BCD996T");
+  QVERIFY(f.queue.queueCommand("VER"));
+  QCoreApplication::processEvents();
+  QCOMPARE(f.transport.written.size(), 1);
+  f.queue.tmrProcessQueueTimer();
+  QCOMPARE(f.transport.written, (QList<QByteArray>{"MDL", "VER"}));
+  // A stopped pump (a menu being escaped) sends nothing.
+  f.transport.reply("VER,Version 1.00.00");
+  f.queue.stopPump();
+  f.queue.setPollRate(0);
+  QVERIFY(f.queue.queueCommand("VOL"));
+  QCoreApplication::processEvents();
+  QCOMPARE(f.transport.written.size(), 2);
 }
 
 void TestCommandQueue::refusedLines_data() {

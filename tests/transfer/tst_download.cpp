@@ -1,14 +1,21 @@
 // The download against the virtual scanner: the store matches the scanner's memory record
-// for record on each model family, an empty scanner says so, a cancelled choice changes
-// nothing, kept programming comes back, and link faults end the download with a message
-// and whole records only.
+// for record and field for field on each model family, an empty scanner says so, a
+// cancelled choice changes nothing, kept programming comes back, and link faults end the
+// download with a message and whole records only.
 
+#include "files/storedump.h"
 #include "linkfixture.h"
+#include "simcommands.h"
+#include "simfileio.h"
 #include "simfill.h"
+#include "simlayouts.h"
 #include "simmemory.h"
 #include "transfer/download.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 
 using namespace linktest;
 using namespace std::chrono_literals;
@@ -98,6 +105,224 @@ qint32 largestIndex(const ProgrammingStore& store) {
   return m;
 }
 
+QString pick(QRandomGenerator& rng, const QStringList& from) {
+  return from.at(rng.bounded(int(from.size())));
+}
+
+QString digits(QRandomGenerator& rng, int n) {
+  QString out;
+  for (int i = 0; i < n; ++i)
+    out += QChar('0' + rng.bounded(10));
+  return out;
+}
+
+// A value the scanner takes for the named field of a record, drawn at random so that
+// neighbouring fields of one record seldom agree; empty for a field this table does not
+// know (the test then fails naming it).
+QString anyValue(const QString& field, const QString& code, const vsim::Profile& p,
+                 QRandomGenerator& rng, int serial) {
+  auto between = [&rng](int lo, int hi) { return QString::number(rng.bounded(lo, hi + 1)); };
+  if (field == "name") {
+    // Latin-1 beyond ASCII and inner spaces travel too.
+    const QString name =
+        pick(rng, {"Zo\u00eb", "Caf\u00e9 Ops", "North", "Tac #"}) + ' ' + QString::number(serial);
+    return name.left(16);
+  }
+  if (field == "qk")
+    return rng.bounded(4) == 0 ? "." : between(0, code == "GIN" ? 9 : 99);
+  if (field == "startkey")
+    return rng.bounded(4) == 0 ? "." : between(0, 9);
+  if (field == "hold")
+    return between(0, 255);
+  if (field == "dly")
+    return pick(rng, {"-10", "-5", "0", "1", "2", "3", "4", "5", "10", "30"});
+  static const QStringList flags{"lout", "skp", "att",    "tlock", "pri",   "rec",
+                                 "gps",  "cch", "idscan", "mstat", "edacs", "icall"};
+  if (flags.contains(field))
+    return between(0, 1);
+  if (field == "mend")
+    return between(0, 3);
+  if (field == "mod")
+    return pick(rng, p.modulations());
+  if (field == "apco")
+    return pick(rng, {"AUTO", "MAN", "DEFAULT"});
+  if (field == "thr")
+    return between(0, 20);
+  if (field == "tone")
+    return pick(rng, {"0", between(64, 113), "127", between(128, 231), "240"});
+  if (field == "frq")
+    return QStringLiteral("%1").arg(rng.bounded(250000, 13000001), 8, 10, QLatin1Char('0'));
+  if (field == "lcn")
+    return between(0, 4095);
+  if (field == "tgid")
+    return between(1, 65535);
+  if (field == "alt")
+    return p.small() ? between(0, 1) : between(0, 9);
+  if (field == "altl")
+    return between(0, 15);
+  if (field == "audio")
+    return between(0, 2);
+  if (field == "fleet")
+    return between(0, 16);
+  if (field == "cfleet") {
+    QString map;
+    for (int i = 0; i < 8; ++i)
+      map += QString("0123456789ABCDE").at(rng.bounded(15));
+    return map;
+  }
+  if (field.startsWith('#'))
+    return between(1, 999) + '.' + digits(rng, 4);
+  if (field == "lat")
+    return digits(rng, 6) + pick(rng, {"N", "S"});
+  if (field == "lon")
+    return digits(rng, 7) + pick(rng, {"E", "W"});
+  if (field == "range")
+    return between(0, 250);
+  if (field == "state")
+    return pick(rng, {"TX", "OH", "CA", "NY"});
+  return {};
+}
+
+// Sets every settable field of a record (with code's set layout) to values of its own;
+// false, with why, when a field is unknown here or the scanner refuses the command.
+bool vary(vsim::Scanner& s, const QString& code, int index, QRandomGenerator& rng, int serial,
+          QString* why) {
+  QHash<QString, QString> values;
+  for (const QString& field : vsim::memoryLayout(code, s.profile()).set) {
+    if (field.isEmpty() || field.startsWith('=') || field.startsWith('@'))
+      continue;
+    const QString v = anyValue(field, code, s.profile(), rng, serial);
+    if (v.isEmpty() || !vsim::validValue(field, v, s.profile(), code)) {
+      *why = QString("no valid value for %1 of %2: '%3'").arg(field, code, v);
+      return false;
+    }
+    values.insert(field, v);
+  }
+  const QString command = vsim::setCommand(s.profile(), code, index, values);
+  const QString reply = QString::fromLatin1(s.handle(command.toLatin1()));
+  if (reply != code + ",OK") {
+    *why = command + " was answered " + reply;
+    return false;
+  }
+  return true;
+}
+
+// Every record of the scanner's memory with values of its own, quick-group lockouts and
+// bandplans included.
+bool varyMemory(vsim::Scanner& s, QString* why) {
+  QRandomGenerator rng(4711);
+  s.handle("PRG");
+  bool ok = true;
+  const vsim::Memory& memory = s.memory();
+  for (int i = 1; i <= memory.capacity() && ok; ++i) {
+    const vsim::Record* r = memory.find(i);
+    if (!r)
+      continue;
+    switch (r->kind) {
+    case vsim::Kind::System: {
+      ok = vary(s, "SIN", i, rng, i, why);
+      QString lockouts;
+      for (int k = 0; k < 10; ++k)
+        lockouts += QChar('0' + rng.bounded(3));
+      const QString reply = vsim::replyValue(s, QString("QGL,%1,%2").arg(i).arg(lockouts));
+      if (ok && reply != "OK") {
+        *why = "QGL was answered " + reply;
+        ok = false;
+      }
+      if (ok && r->value("type") != "CNV")
+        ok = vary(s, "TRN", i, rng, i, why);
+      break;
+    }
+    case vsim::Kind::Site:
+      ok = vary(s, "SIF", i, rng, i, why) && vary(s, "MBP", i, rng, i, why);
+      break;
+    case vsim::Kind::Group:
+      ok = vary(s, "GIN", i, rng, i, why);
+      break;
+    case vsim::Kind::Channel:
+      ok = vary(s, "CIN", i, rng, i, why);
+      break;
+    case vsim::Kind::TrunkFrequency:
+      ok = vary(s, "TFQ", i, rng, i, why);
+      break;
+    case vsim::Kind::Talkgroup:
+      ok = vary(s, "TIN", i, rng, i, why);
+      break;
+    }
+  }
+  s.handle("EPG");
+  return ok;
+}
+
+// A dump made comparable. Differences that are no fault are taken out here:
+// - BaseIndex: the download raises it past every index it saw and moves on to a free one,
+//   the simulator notes its highest index; either only says where records made locally
+//   start (baseAboveScannerIndexes() checks the download's).
+// - The order of records across systems: the download walks chain by chain over all
+//   systems (every first-level chain, then every trunk group chain, then every site's
+//   frequencies, then every group's contents), so a table holds, for instance, the groups
+//   of conventional systems before those of trunked ones; the simulator goes system by
+//   system. Records are therefore ordered by their system, keeping the order in which they
+//   came within it, which is the scanner's chain order and is still compared.
+// - A small hand-held's system attenuation: the program reads these models' system reply
+//   by its documented layout, which leaves field 5 unnamed, and stores 0; the simulator
+//   keeps its attenuation there, where the program's system write puts it.
+QStringList comparable(const QStringList& dump, const QString& model) {
+  static const QRegularExpression attenuation(QStringLiteral(" Attenuation=\\d+"));
+  static const QRegularExpression position(QStringLiteral("^(\\w+)\\[\\d+\\]"));
+  static const QRegularExpression system(QStringLiteral(" SystemIndex=(-?\\d+)"));
+  struct Line {
+    qsizetype type;
+    int system;
+    QString text;
+  };
+  QStringList types;
+  std::vector<Line> records;
+  for (const QString& line : dump) {
+    if (line.startsWith("BaseIndex="))
+      continue;
+    const QRegularExpressionMatch m = position.match(line);
+    if (!types.contains(m.captured(1)))
+      types << m.captured(1);
+    const QRegularExpressionMatch s = system.match(line);
+    QString text = m.captured(1) + line.mid(m.capturedLength());
+    if (profile(model).small() && m.captured(1) == "system")
+      text.replace(attenuation, " Attenuation=(not read)");
+    records.push_back(
+        {types.indexOf(m.captured(1)), s.hasMatch() ? s.captured(1).toInt() : 0, text});
+  }
+  std::stable_sort(records.begin(), records.end(), [](const Line& a, const Line& b) {
+    return a.type != b.type ? a.type < b.type : a.system < b.system;
+  });
+  QStringList out;
+  for (const Line& l : records)
+    out << l.text;
+  return out;
+}
+
+// For the failure message: the fields that differ, line by line, then the lines one side
+// has beyond the other.
+QString difference(const QStringList& downloaded, const QStringList& scanner) {
+  QStringList out;
+  const qsizetype both = std::min(downloaded.size(), scanner.size());
+  for (qsizetype i = 0; i < both && out.size() < 20; ++i) {
+    if (downloaded[i] == scanner[i])
+      continue;
+    const QStringList a = downloaded[i].split(' ');
+    const QStringList b = scanner[i].split(' ');
+    QStringList fields;
+    for (qsizetype f = 0; f < std::min(a.size(), b.size()); ++f)
+      if (a[f] != b[f])
+        fields << a[f] + " (scanner " + b[f].section('=', 1) + ")";
+    out << a.first() + ' ' + a.value(1) + ": " + fields.join(", ");
+  }
+  for (qsizetype i = both; i < downloaded.size() && out.size() < 20; ++i)
+    out << "only downloaded: " + downloaded[i];
+  for (qsizetype i = both; i < scanner.size() && out.size() < 20; ++i)
+    out << "only in the scanner: " + scanner[i];
+  return out.join('\n');
+}
+
 } // namespace
 
 class TestDownload : public QObject {
@@ -106,6 +331,9 @@ private slots:
   void initTestCase() { QFile::remove(Downloader::tempFile()); }
   void matchesScanner_data();
   void matchesScanner();
+  void everyField_data();
+  void everyField();
+  void baseAboveScannerIndexes();
   void emptyScanner();
   void cancelledChoiceChangesNothing();
   void chosenSystemsOnly();
@@ -129,15 +357,42 @@ void TestDownload::matchesScanner() {
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
   ProgrammingStore& store = rig.c.core.store();
-  Downloader d(rig.c.core);
+  VantorCore& core = rig.c.core;
+  Downloader d(core);
+  // The programming views are off from the start to the end, the choice included.
+  QList<bool> busy;
+  connect(&core, &VantorCore::programmingBusyChanged, [&](bool b) { busy << b; });
+  int progressTop = 0;
+  int progressMaximum = 0;
+  connect(&core, &VantorCore::progressChanged, [&](int value, int maximum) {
+    progressTop = std::max(progressTop, value);
+    progressMaximum = std::max(progressMaximum, maximum);
+  });
+  QStringList status;
+  connect(&core, &VantorCore::statusTextChanged, [&](int panel, const QString& text) {
+    if (panel == VantorCore::MessagePanel)
+      status << text;
+  });
+  const QString statusBefore = core.statusText(VantorCore::MessagePanel);
   int offered = 0;
+  bool busyWhileChoosing = false;
   d.choose = [&](SystemSelection& s) {
     offered = int(s.entries.size());
+    busyWhileChoosing = core.isProgrammingBusy();
     return true;
   };
   QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
   QCOMPARE(d.message(), QString());
-  QCOMPARE(offered, rig.memory().count(vsim::Kind::System));
+  const int systems = rig.memory().count(vsim::Kind::System);
+  QCOMPARE(offered, systems);
+  QVERIFY(busyWhileChoosing);
+  QCOMPARE(busy, (QList<bool>{true, false}));
+  // The bars count systems, step through all of them and are emptied at the end.
+  QCOMPARE(progressMaximum, systems);
+  QCOMPARE(progressTop, systems);
+  QCOMPARE(core.progressValue(), 0);
+  QCOMPARE(status,
+           (QStringList{"Fetching programming from scanner, please wait...", statusBefore}));
   // ensureSites() adds nothing where the scanner has sites for every trunked system.
   QString why;
   QVERIFY2(matches(store, rig.memory(), &why), qPrintable(why));
@@ -149,9 +404,106 @@ void TestDownload::matchesScanner() {
   QCOMPARE(rig.c.prompter.shown().size(), 0);
   const QStringList log = rig.c.logged();
   QCOMPARE(log.filter("Last system hit").size(), 1);
+  QCOMPARE(log.filter("PROGRAMMING: Started.").size(), 2);
   QCOMPARE(log.filter("PROGRAMMING: Complete.").size(), 2);
   QCOMPARE(log.filter("getProgramming(): Time taken: ").size(), 1);
+  // The log of a download, in its order (other lines between them).
+  const QStringList stages{
+      "dnldPrg(): Resetting index head",
+      "dnldPrg(): Stating program mode, asking for system count and index head",
+      "dnldPrg(): Got everything required, index head now ",
+      "Proceeding",
+      "Want system: 0 (",
+      "Req sys: ",
+      "Sys cnt now: -1",
+      "Last system hit",
+      "DBG: System - ",
+      "PT group index now: -1",
+      "PT proceeding with trunks",
+      "group index now: -1",
+      "proceeding with groups",
+      "working on group 0, type: ",
+      "getPrg(): radioBase: was=",
+      "getPrg(): radioBase: now=",
+      "getProgramming(): Time taken: "};
+  qsizetype at = 0;
+  for (const QString& stage : stages) {
+    while (at < log.size() && !log[at].startsWith(stage))
+      ++at;
+    QVERIFY2(at < log.size(), qPrintable("missing or out of order: " + stage));
+  }
+  // One line for every group after the first of a system.
+  const int groups = rig.memory().count(vsim::Kind::Group) + rig.memory().count(vsim::Kind::Site);
+  QVERIFY(log.filter("fetching groups for system of type ").size() > 0);
+  QVERIFY(log.filter("fetching groups for system of type ").size() < groups);
   QCOMPARE(rig.c.core.link().counters().discardCount, 0);
+}
+
+void TestDownload::everyField_data() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<QString>("fill");
+  // Conventional and trunked systems, sites with their frequencies and bandplans, groups
+  // of talkgroups beside them.
+  QTest::newRow("advanced base") << "BCD996T"
+                                 << "conventional=2,trunked=2,groups=2,channels=3,sites=2,"
+                                    "frequencies=3";
+  // Trunked systems whose frequencies sit in a group, bandplans in the trunk record.
+  QTest::newRow("basic hand-held") << "BCD396T"
+                                   << "conventional=2,trunked=2,groups=2,channels=3,"
+                                      "frequencies=3";
+  QTest::newRow("small hand-held") << "BC246T"
+                                   << "conventional=1,trunked=1,groups=2,channels=2,"
+                                      "frequencies=2";
+}
+
+// Every settable value of every record in the scanner is set to a value of its own, the
+// download reads it, and the store, listed field by field as `vantor-cli info --dump` lists
+// it, must equal the listing of the scanner's memory read by the simulator itself. The
+// simulator reads its memory through its own reply layouts, not the program's reply
+// handlers, so a field taken from the wrong position, dropped or mangled shows as a
+// differing line. (The download is compared before it reaches a file: reading a file gives
+// every record a new index.)
+void TestDownload::everyField() {
+  QFETCH(QString, model);
+  QFETCH(QString, fill);
+  Rig rig(model);
+  vsim::FillCounts counts;
+  QVERIFY(vsim::parseFillCounts(fill, &counts));
+  QVERIFY(vsim::fill(rig.scanner.scanner, counts) > 0);
+  QString why;
+  QVERIFY2(varyMemory(rig.scanner.scanner, &why), qPrintable(why));
+  QVERIFY(rig.connect());
+  Downloader d(rig.c.core);
+  QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
+  QVERIFY(rig.c.waitIdle());
+
+  DebugLog quiet;
+  ProgrammingStore scanner(&quiet);
+  vsim::readMemory(rig.scanner.scanner, scanner);
+  const QStringList ours = comparable(dumpStore(rig.c.core.store()), model);
+  const QStringList theirs = comparable(dumpStore(scanner), model);
+  // Every kind of record is there to compare.
+  for (const char* kind : {"system", "group", "channel", "trunk", "tfreq", "tgid", "bandplan"})
+    QVERIFY2(!theirs.filter(QRegularExpression(QString("^") + kind + ' ')).isEmpty(), kind);
+  QVERIFY2(ours == theirs, qPrintable(difference(ours, theirs)));
+}
+
+void TestDownload::baseAboveScannerIndexes() {
+  Rig rig("BCD996T");
+  QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
+  // The first system deleted leaves free indexes below every other record.
+  rig.scanner.scanner.handle("PRG");
+  const int first = rig.memory().systems().head;
+  QCOMPARE(rig.scanner.scanner.handle("DSY," + QByteArray::number(first)), QByteArray("DSY,OK"));
+  rig.scanner.scanner.handle("EPG");
+  QVERIFY(rig.connect());
+  ProgrammingStore& store = rig.c.core.store();
+  store.baseIndex = 0;
+  Downloader d(rig.c.core);
+  QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
+  QVERIFY(!store.systems.isEmpty());
+  QVERIFY2(store.baseIndex > largestIndex(store), qPrintable(QString::number(store.baseIndex)));
+  QVERIFY(!store.isIndexTaken(store.baseIndex));
 }
 
 void TestDownload::emptyScanner() {

@@ -452,6 +452,9 @@ private:
     }
   }
 
+  // Values a family's reply does not carry (the hand-helds' modulation, threshold, range
+  // and so on) are taken as the program's download takes them, so a download and this
+  // file agree.
   void system(int i, const Values& f) {
     TVTSystem r;
     r.Index = i;
@@ -465,7 +468,7 @@ private:
     r.Modulation = text(f, "mod", QStringLiteral("AUTO"));
     r.Attenuation = num(f, "att");
     r.APCO = text(f, "apco", QStringLiteral("AUTO"));
-    r.Threshold = num(f, "thr", -1);
+    r.Threshold = num(f, "thr");
     r.RevIndex = num(f, "@rev", -1);
     r.FwdIndex = num(f, "@fwd", -1);
     r.GroupHead = num(f, "@head", -1);
@@ -474,7 +477,7 @@ private:
     r.Record = num(f, "rec");
     r.Latitude = text(f, "lat");
     r.Longitude = text(f, "lon");
-    r.Range = text(f, "range", QStringLiteral("0"));
+    r.Range = text(f, "range");
     r.GPS = num(f, "gps");
     r.State = text(f, "state");
     r.QK = replyValue(s_, QStringLiteral("QGL,%1").arg(i));
@@ -662,7 +665,7 @@ public:
     UnattendedPrompter prompter;
     VantorCore core(&prompter);
     core.model().selectCommandSet(scanner.profile().model);
-    Saver(scanner, core.store()).run();
+    readMemory(scanner, core.store());
     core.nativeFile().setFileType(NativeFile::PlainText);
     if (!core.nativeFile().writeVtr(path, core.model().commandSet)) {
       if (error)
@@ -677,6 +680,10 @@ public:
 
 std::unique_ptr<MemoryFileIo> nativeFileIo() {
   return std::make_unique<NativeFileIo>();
+}
+
+void readMemory(Scanner& scanner, ProgrammingStore& store) {
+  Saver(scanner, store).run();
 }
 
 } // namespace vsim

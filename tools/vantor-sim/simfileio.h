@@ -9,6 +9,8 @@
 #include <QString>
 #include <memory>
 
+class ProgrammingStore;
+
 namespace vsim {
 
 class Scanner;
@@ -27,5 +29,11 @@ public:
 };
 
 std::unique_ptr<MemoryFileIo> nativeFileIo();
+
+// Reads the scanner's memory into an empty store by walking every chain with get commands,
+// as a download does, the fields named by the scanner's own reply layouts; records keep the
+// scanner's indexes and links, and baseIndex is the highest index met. The scanner is taken
+// into programming mode (and out of an open menu) for the walk and put back as it was.
+void readMemory(Scanner& scanner, ProgrammingStore& store);
 
 } // namespace vsim

@@ -7,6 +7,9 @@ namespace vsim {
 LinkSession::LinkSession(Scanner* scanner, Framing framing, const Faults& faults, QObject* parent)
     : QObject(parent), scanner_(scanner), framing_(framing), faults_(faults) {
   clock_.start();
+  // A reply is due to the millisecond: a coarse timer would add its own slack to every
+  // command and a benchmark would count it against the program.
+  timer_.setTimerType(Qt::PreciseTimer);
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &LinkSession::flush);
 }
@@ -41,8 +44,16 @@ void LinkSession::feed(const QByteArray& bytes) {
   }
 }
 
+qint64 LinkSession::lineUs(qsizetype bytes) const {
+  // Bits on the wire: start, eight data and stop bit per byte.
+  return baud_ > 0 ? qint64(bytes) * 10 * 1000000 / baud_ : 0;
+}
+
 void LinkSession::handleLine(const QByteArray& line) {
   ++commands_;
+  // The command and its CR crossed the line before the scanner could act on it; the
+  // pseudo-terminal delivered it at once, so that time is added to the reply's.
+  commandUs_ = lineUs(line.size() + 1);
   if (tracer_)
     tracer_(QByteArrayLiteral(">>"), line);
   if (faults_.silentAfter > 0 && commands_ > faults_.silentAfter)
@@ -91,24 +102,29 @@ void LinkSession::handleLine(const QByteArray& line) {
 }
 
 void LinkSession::schedule(const QByteArray& bytes, qint64 extraMs) {
-  const qint64 now = clock_.elapsed();
-  // Bits on the wire: start, eight data and stop bit per byte.
-  const qint64 lineMs = baud_ > 0 ? (qint64(bytes.size()) * 10 * 1000 + baud_ - 1) / baud_ : 0;
-  const qint64 due = std::max(now + latencyMs_, lastDueMs_) + lineMs + extraMs;
-  lastDueMs_ = due;
+  const qint64 now = clock_.nsecsElapsed() / 1000;
+  const qint64 due = std::max(now + commandUs_ + qint64(latencyMs_) * 1000, lastDueUs_) +
+                     lineUs(bytes.size()) + extraMs * 1000;
+  lastDueUs_ = due;
   pending_.append({due, bytes});
   if (!timer_.isActive())
-    timer_.start(int(std::max<qint64>(0, pending_.first().dueMs - now)));
+    armTimer(now);
+}
+
+void LinkSession::armTimer(qint64 nowUs) {
+  // The timer counts whole milliseconds: round up, so nothing goes out early.
+  const qint64 waitUs = std::max<qint64>(0, pending_.first().dueUs - nowUs);
+  timer_.start(int((waitUs + 999) / 1000));
 }
 
 void LinkSession::flush() {
-  const qint64 now = clock_.elapsed();
-  while (!pending_.isEmpty() && pending_.first().dueMs <= now) {
+  const qint64 now = clock_.nsecsElapsed() / 1000;
+  while (!pending_.isEmpty() && pending_.first().dueUs <= now) {
     const QByteArray bytes = pending_.takeFirst().bytes;
     emit write(bytes);
   }
   if (!pending_.isEmpty())
-    timer_.start(int(std::max<qint64>(0, pending_.first().dueMs - now)));
+    armTimer(now);
 }
 
 } // namespace vsim

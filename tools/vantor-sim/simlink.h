@@ -56,7 +56,10 @@ signals:
 private:
   void handleLine(const QByteArray& line);
   void schedule(const QByteArray& bytes, qint64 extraMs);
+  void armTimer(qint64 nowUs);
   void flush();
+  // The time bytes take on the line at the pacing's baud rate, in microseconds.
+  qint64 lineUs(qsizetype bytes) const;
   QByteArray frame(const QByteArray& reply) const;
 
   Scanner* scanner_;
@@ -71,11 +74,12 @@ private:
   int replies_ = 0;
   QByteArray held_; // a reply waiting to share the next write
   struct Pending {
-    qint64 dueMs;
+    qint64 dueUs; // on clock_
     QByteArray bytes;
   };
   QList<Pending> pending_;
-  qint64 lastDueMs_ = 0;
+  qint64 lastDueUs_ = 0;
+  qint64 commandUs_ = 0; // line time of the command being answered
   QElapsedTimer clock_;
   QTimer timer_;
 };
