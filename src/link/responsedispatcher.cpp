@@ -439,7 +439,9 @@ void ResponseDispatcher::systemReply() {
     s.Delay = f.flag(small ? 6 : 5);
     s.Skip = f.flag(small ? 7 : 6);
     s.Modulation = small ? QStringLiteral("AUTO") : f.text(7);
-    s.Attenuation = small ? 0 : f.flag(8);
+    // The small hand-helds carry attenuation between lockout and delay, where the system
+    // write puts it; reading it keeps a download and upload from losing it.
+    s.Attenuation = f.flag(small ? 5 : 8);
     s.APCO = small ? QStringLiteral("AUTO") : f.text(9);
     s.Threshold = small ? 0 : f.flag(10);
     const int base = small ? 9 : 11;

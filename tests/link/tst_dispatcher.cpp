@@ -147,10 +147,20 @@ void TestDispatcher::recordLayouts_data() {
       << QStringList{" Index=7",       " FwdIndex=8", " Record=0",
                      " Latitude=\"\"", " GPS=0",      " State=\"\""};
   QTest::newRow("system, 246 family")
-      << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,x,2,0,r,-1,6,12,14,3\r") << "system" << 1
-      << QStringList{" Index=4",    " QuickKey=-1",         " Hold=1",        " Delay=2",
-                     " Skip=0",     " Modulation=\"AUTO\"", " APCO=\"AUTO\"", " RevIndex=-1",
-                     " FwdIndex=6", " GroupHead=12",        " GroupTail=14",  " SeqNo=3"};
+      << "BC246T" << 4 << QByteArray("SIN,CNV,Fire,.,1,0,1,2,0,r,-1,6,12,14,3\r") << "system" << 1
+      << QStringList{" Index=4",
+                     " QuickKey=-1",
+                     " Hold=1",
+                     " Attenuation=1",
+                     " Delay=2",
+                     " Skip=0",
+                     " Modulation=\"AUTO\"",
+                     " APCO=\"AUTO\"",
+                     " RevIndex=-1",
+                     " FwdIndex=6",
+                     " GroupHead=12",
+                     " GroupTail=14",
+                     " SeqNo=3"};
   QTest::newRow("system, race stored as CNV")
       << "BCD996T" << 2 << QByteArray("SIN,RACE,Track\r") << "system" << 1
       << QStringList{" Type=\"CNV\"", " Name=\"Track\"", " FwdIndex=-1"};

@@ -264,11 +264,7 @@ bool varyMemory(vsim::Scanner& s, QString* why) {
 //   of conventional systems before those of trunked ones; the simulator goes system by
 //   system. Records are therefore ordered by their system, keeping the order in which they
 //   came within it, which is the scanner's chain order and is still compared.
-// - A small hand-held's system attenuation: the program reads these models' system reply
-//   by its documented layout, which leaves field 5 unnamed, and stores 0; the simulator
-//   keeps its attenuation there, where the program's system write puts it.
-QStringList comparable(const QStringList& dump, const QString& model) {
-  static const QRegularExpression attenuation(QStringLiteral(" Attenuation=\\d+"));
+QStringList comparable(const QStringList& dump) {
   static const QRegularExpression position(QStringLiteral("^(\\w+)\\[\\d+\\]"));
   static const QRegularExpression system(QStringLiteral(" SystemIndex=(-?\\d+)"));
   struct Line {
@@ -286,8 +282,6 @@ QStringList comparable(const QStringList& dump, const QString& model) {
       types << m.captured(1);
     const QRegularExpressionMatch s = system.match(line);
     QString text = m.captured(1) + line.mid(m.capturedLength());
-    if (profile(model).small() && m.captured(1) == "system")
-      text.replace(attenuation, " Attenuation=(not read)");
     records.push_back(
         {types.indexOf(m.captured(1)), s.hasMatch() ? s.captured(1).toInt() : 0, text});
   }
@@ -480,8 +474,8 @@ void TestDownload::everyField() {
   DebugLog quiet;
   ProgrammingStore scanner(&quiet);
   vsim::readMemory(rig.scanner.scanner, scanner);
-  const QStringList ours = comparable(dumpStore(rig.c.core.store()), model);
-  const QStringList theirs = comparable(dumpStore(scanner), model);
+  const QStringList ours = comparable(dumpStore(rig.c.core.store()));
+  const QStringList theirs = comparable(dumpStore(scanner));
   // Every kind of record is there to compare.
   for (const char* kind : {"system", "group", "channel", "trunk", "tfreq", "tgid", "bandplan"})
     QVERIFY2(!theirs.filter(QRegularExpression(QString("^") + kind + ' ')).isEmpty(), kind);
