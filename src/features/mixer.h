@@ -14,7 +14,7 @@ struct MixerCommand {
   QStringList arguments;
 };
 
-// The mixer command for this system; found: whether the program is installed.
+// The mixer command for this system; an empty program when none is installed.
 MixerCommand mixerCommand(bool recording);
 
 // Starts the mixer detached; logs "launchMixer(): exec name: <file>". False when there is
