@@ -8,9 +8,9 @@
 // per command: it is what the program adds to the bound (with the pseudo-terminal's own
 // delivery both ways).
 
-#include "app/scriptedprompter.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"

@@ -3,10 +3,10 @@
 // scanner's latency plus the command and reply bytes on the wire at the baud rate
 // (ten bits per byte). Options: --latency MS (default 20), --count N (default 200).
 
-#include "app/debuglog.h"
-#include "app/scriptedprompter.h"
+#include "base/debuglog.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/scannerlink.h"
 

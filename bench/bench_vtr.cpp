@@ -2,7 +2,7 @@
 // channels (with systems, groups, sites, trunk frequencies, talkgroups and bandplans in
 // proportion), plain and zipped, and reports the times and the growth from one to the other.
 
-#include "app/scriptedprompter.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "generate.h"

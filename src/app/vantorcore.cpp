@@ -1,9 +1,12 @@
 #include "vantorcore.h"
 
-#include "debuglog.h"
+#include "base/debuglog.h"
+#include "base/prompter.h"
+#include "features/radiosettings.h"
+#include "files/commandsetconversion.h"
 #include "files/nativefile.h"
-#include "model/programmingbrowser.h"
 #include "files/profilefile.h"
+#include "files/programmingfilecommands.h"
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
@@ -11,7 +14,7 @@
 #include "link/scannerlink.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
-#include "prompter.h"
+#include "model/programmingbrowser.h"
 #include "vantorversion.h"
 
 #include <QDir>
@@ -23,18 +26,28 @@
 
 VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     : QObject(parent), prompter_(prompter), settings_(new Settings(this)), log_(new DebugLog(this)),
-      store_(new ProgrammingStore(log_, this)), nativeFile_(new NativeFile(*this, this)),
-      browser_(new ProgrammingBrowser(*this, this)), link_(new ScannerLink(*this, this)),
-      dispatcher_(new ResponseDispatcher(*this, *link_, this)) {
+      status_(new StatusBoard(log_, this)), store_(new ProgrammingStore(log_, this)),
+      nativeFile_(new NativeFile(*store_, model_, *log_, *prompter, status_, this)),
+      fileCommands_(std::make_unique<ProgrammingFileCommands>(*nativeFile_, *store_, model_,
+                                                              *prompter, *log_)),
+      browser_(new ProgrammingBrowser(*store_, model_, *log_, *status_, this)),
+      link_(new ScannerLink(*log_, *prompter, *status_, this)),
+      dispatcher_(new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
+      radioSettings_(
+          new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
   store_->defaults = settings_->storeDefaults();
   // The file last read or written is reopened at the next start when the user wants.
   connect(nativeFile_, &NativeFile::reloadProgrammingNameChanged, settings_,
-          [this](const QString& path) {
-            settings_->setValue(QStringLiteral("ReloadProgrammingName"), path);
-          });
+          [this](const QString& path) { settings_->setLastFile(path); });
+  // A scanner of the other command set: the loaded programming is converted before the
+  // connect carries on.
+  connect(dispatcher_, &ResponseDispatcher::conversionRequested, this, [this](int previousSet) {
+    CommandSetConversion(*nativeFile_, *store_, model_, *settings_, *status_, *log_)
+        .convert(previousSet);
+  });
   // New records always take the Defaults window's current values.
   connect(settings_, &Settings::changed, this, [this](const QString& key) {
     if (key.startsWith(QLatin1String("Def")))
@@ -62,40 +75,9 @@ bool VantorCore::checkPrgLimits() {
   return found;
 }
 
-void VantorCore::setProgrammingBusy(bool busy) {
-  if (busy == programmingBusy_)
-    return;
-  programmingBusy_ = busy;
-  Q_EMIT programmingBusyChanged(busy);
-}
-
-void VantorCore::setStatusText(int panel, const QString& text) {
-  statusTexts_.insert(panel, text);
-  Q_EMIT statusTextChanged(panel, text);
-}
-
-void VantorCore::progressMax(int maximum) {
-  if (maximum < 1) {
-    log(QStringLiteral("cannot set ") + QString::number(maximum) +
-        QStringLiteral(" as max size for progress bars."));
-    return;
-  }
-  progressMax_ = maximum;
-  progressValue_ = 0;
-  Q_EMIT progressChanged(progressValue_, progressMax_);
-}
-
-void VantorCore::progressStep() {
-  if (progressValue_ < progressMax_)
-    ++progressValue_;
-  Q_EMIT progressChanged(progressValue_, progressMax_);
-}
-
-void VantorCore::progressSet(int value) {
-  if (value > progressMax_)
-    return;
-  progressValue_ = value;
-  Q_EMIT progressChanged(progressValue_, progressMax_);
+TransferContext VantorCore::transfers() {
+  return {*link_, *dispatcher_, *store_, model_, *nativeFile_, *prompter_, *log_, *status_,
+          *settings_};
 }
 
 QString VantorCore::dataFolder() {
@@ -149,8 +131,12 @@ std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<Secr
 
 void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) { secrets_ = std::move(store); }
 
-void VantorCore::setPassword(const QString& key, const QString& value) {
-  settings_->storeSecret(key, value, secrets());
+void VantorCore::setRelayPassword(const QString& value) {
+  settings_->storeRelayPassword(value, secrets());
+}
+
+void VantorCore::applyLinkSettings() {
+  link_->applySettings(settings_->link());
 }
 
 QStringList VantorCore::serialPortNames() const {
@@ -194,48 +180,47 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
   const Settings::LoadResult loaded = settings_->load(*backend, secrets(), log_);
   Settings& s = *settings_;
 
-  model_.restore(s.text(QStringLiteral("LastScanner")),
-                 s.integer(QStringLiteral("LastCommandSet")));
+  const ProgrammingFileSettings file = s.programmingFile();
+  model_.restore(file.lastScanner, file.lastCommandSet);
   store_->defaults = s.storeDefaults();
   if (loaded.updateCheckDue)
     Q_EMIT updateCheckDue();
 
   // The poll rate's entry sets the queue's pace; without one the pace stays as it was.
-  if (!s.isHeld(QStringLiteral("PollRate")))
+  LinkSettings link = s.link();
+  if (!link.pollRateHeld)
     log(QStringLiteral("loadSettings(): Poll rate damaged or not present."));
 
   // The connection: the relay server, or a serial port that must still exist.
-  if (s.integer(QStringLiteral("ConnectMethod")) == 1) {
+  if (link.network) {
     log(QStringLiteral("cmMethod(): cmIP"));
-    log(QStringLiteral("cmMethod(): cmIP, target host ") + s.text(QStringLiteral("ServerIP")) +
-        QLatin1Char(':') + s.text(QStringLiteral("ServerPort")));
+    log(QStringLiteral("cmMethod(): cmIP, target host ") + link.serverHost + QLatin1Char(':') +
+        link.serverPort);
   } else {
     const QStringList ports = serialPortNames();
-    const QString storedPort = s.text(QStringLiteral("SerialPort"));
+    const QString storedPort = link.serialPort;
     // An empty name is what a vanished port leaves behind: it asks for the first port
     // rather than repeating the message at every start.
     if (storedPort.isEmpty()) {
       if (!ports.isEmpty())
-        s.setValue(QStringLiteral("SerialPort"), ports.first());
+        s.setSerialPort(ports.first());
     } else if (!ports.contains(storedPort)) {
       prompter_->error(QStringLiteral(
           "The serial port you specified no longer exists. Please choose another port."));
-      s.setValue(QStringLiteral("SerialPort"), QString());
+      s.setSerialPort(QString());
     }
-    log(QStringLiteral("cmMethod(): cmSerial, target port ") +
-        s.text(QStringLiteral("SerialPort")));
+    log(QStringLiteral("cmMethod(): cmSerial, target port ") + s.link().serialPort);
     if (checkWine()) {
       // Wine lists no ports of its own; the stored name is used as it is.
       log(QStringLiteral("checkWine(): We are running under wine. Glug glug!"));
       if (!storedPort.isEmpty())
-        s.setValue(QStringLiteral("SerialPort"), storedPort);
+        s.setSerialPort(storedPort);
     }
   }
 
-  const QString lastFile = s.text(QStringLiteral("ReloadProgrammingName"));
-  if (s.flag(QStringLiteral("ReloadProgramming")) && !lastFile.isEmpty() &&
-      QFile::exists(lastFile) && store_->systems.isEmpty() && !fileOnCommandLine)
-    nativeFile_->readVtr(lastFile);
+  if (file.reloadAtStart && !file.lastFile.isEmpty() && QFile::exists(file.lastFile) &&
+      store_->systems.isEmpty() && !fileOnCommandLine)
+    nativeFile_->readVtr(file.lastFile);
 
   if (loaded.firstRun && !demoRun_) {
     // The main window answers this with the serial options.
@@ -245,15 +230,13 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
           "Your system does not appear to have any serial ports. If you use a USB/serial "
           "adaptor, make sure it is connected and then restart Vantor."));
   }
-  link_->applySettings();
+  applyLinkSettings();
   Q_EMIT settingsLoaded();
 }
 
 bool VantorCore::storeSettings() {
-  if (!model_.name.isEmpty()) {
-    settings_->setValue(QStringLiteral("LastScanner"), model_.name);
-    settings_->setValue(QStringLiteral("LastCommandSet"), model_.commandSet);
-  }
+  if (!model_.name.isEmpty())
+    settings_->setLastScanner(model_.name, model_.commandSet);
   const std::unique_ptr<SettingsBackend> backend = openSettings();
   return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));
 }

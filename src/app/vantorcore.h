@@ -1,12 +1,17 @@
 #pragma once
 
-// The object that owns a running Vantor: the programming store, the scanner model,
-// the debug log and the error list. The main window, the command-line tool and the
-// tests each own one and talk to the user through the Prompter they hand it.
+// The object that owns a running Vantor and puts it together: the debug log, the status
+// board, the settings and secrets, the programming store and the scanner model, the native
+// file, the programming page's logic, the link with its reply dispatcher, and the radio
+// settings. Each part is handed exactly what it uses; this wires their signals together.
+// The main window, the command-line tool and the tests each own one and talk to the user
+// through the Prompter they hand it.
 
+#include "base/statusboard.h"
 #include "model/errorlistmodel.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "transfer/transfercontext.h"
 
 #include <QHash>
 #include <QObject>
@@ -17,7 +22,9 @@
 class DebugLog;
 class NativeFile;
 class ProgrammingBrowser;
+class ProgrammingFileCommands;
 class Prompter;
+class RadioSettings;
 class ResponseDispatcher;
 class ScannerLink;
 class SecretStore;
@@ -27,19 +34,19 @@ class SettingsBackend;
 class VantorCore : public QObject {
   Q_OBJECT
 public:
-  // Status bar panels 0 to 3.
-  enum StatusPanel { ConnectionPanel = 0, LinkPanel = 1, ModelPanel = 2, MessagePanel = 3 };
-
   explicit VantorCore(Prompter* prompter, QObject* parent = nullptr);
   ~VantorCore() override;
 
   DebugLog& debugLog() { return *log_; }
+  StatusBoard& status() { return *status_; }
   ProgrammingStore& store() { return *store_; }
   const ProgrammingStore& store() const { return *store_; }
   ScannerModel& model() { return model_; }
   const ScannerModel& model() const { return model_; }
   ErrorListModel& errorList() { return errors_; }
   NativeFile& nativeFile() { return *nativeFile_; }
+  // Programming > Open and Save, and saving one system.
+  ProgrammingFileCommands& fileCommands() { return *fileCommands_; }
   ProgrammingBrowser& browser() { return *browser_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
@@ -48,6 +55,10 @@ public:
   ScannerLink& link() { return *link_; }
   // Every reply from the scanner: records, the connected state, receptions.
   ResponseDispatcher& dispatcher() { return *dispatcher_; }
+  // The scanner's general settings, the battery and the global lockouts.
+  RadioSettings& radioSettings() { return *radioSettings_; }
+  // What the transfers (download, upload) work with.
+  TransferContext transfers();
 
   void log(const QString& message);
 
@@ -57,17 +68,7 @@ public:
   bool checkPrgLimits();
 
   // Set while a file is being read into the store: views and monitoring keep away.
-  bool isProgrammingBusy() const { return programmingBusy_; }
-  void setProgrammingBusy(bool busy);
-
-  // Status texts and the progress bars.
-  void setStatusText(int panel, const QString& text);
-  QString statusText(int panel) const { return statusTexts_.value(panel); }
-  void progressMax(int maximum);
-  void progressStep();
-  void progressSet(int value);
-  int progressValue() const { return progressValue_; }
-  int progressMaximum() const { return progressMax_; }
+  bool isProgrammingBusy() const { return store_->isBusy(); }
 
   // Settings. loadSettings() reads them at start (fileOnCommandLine: a file was named
   // on the command line, so the last programming file is not reopened); storeSettings()
@@ -89,9 +90,11 @@ public:
   // Passwords go here; by default the keychain, falling back to memory for this run.
   SecretStore& secrets();
   void setSecretStore(std::unique_ptr<SecretStore> store);
-  // A password the user has just entered: kept in the secret store at once, so a missing
-  // keychain is reported while the user is still at it.
-  void setPassword(const QString& key, const QString& value);
+  // The relay password the user has just entered: kept in the secret store at once, so a
+  // missing keychain is reported while the user is still at it.
+  void setRelayPassword(const QString& value);
+  // Hands the link settings to the link (after they were changed).
+  void applyLinkSettings();
   // Wraps keychain so that, when it does not answer, passwords are kept for this run and
   // the user is told so once.
   std::unique_ptr<SecretStore> sessionSecretStore(std::unique_ptr<SecretStore> keychain);
@@ -114,10 +117,7 @@ public:
   QString writeIntegrityDump(const QString& caption);
 
 Q_SIGNALS:
-  void statusTextChanged(int panel, const QString& text);
-  void progressChanged(int value, int maximum);
   void propertyPanelsHidden();
-  void programmingBusyChanged(bool busy);
   void errorsFound();
   // Loading found the settings of a first run: show the serial options now.
   void firstRunOptionsRequested();
@@ -135,15 +135,14 @@ private:
   QString configFile_;
   bool demoRun_ = false;
   DebugLog* log_;
+  StatusBoard* status_;
   ProgrammingStore* store_;
   ScannerModel model_;
   ErrorListModel errors_;
   NativeFile* nativeFile_;
+  std::unique_ptr<ProgrammingFileCommands> fileCommands_;
   ProgrammingBrowser* browser_;
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
-  QHash<int, QString> statusTexts_;
-  bool programmingBusy_ = false;
-  int progressValue_ = 0;
-  int progressMax_ = 0;
+  RadioSettings* radioSettings_;
 };

@@ -1,12 +1,13 @@
 #include "features/lockoutfile.h"
 
 #include "model/codes.h"
+#include "model/modelcapabilities.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-QString lockoutFrequency(const QString& text, const QString& modelName) {
+QString lockoutFrequency(const QString& text, const ModelCapabilities& model) {
   static const QRegularExpression display(QStringLiteral("^(\\d{1,4})\\.\\d{0,4}$"));
   static const QRegularExpression scanner(QStringLiteral("^\\d{8}$"));
   const QString t = text.trimmed();
@@ -21,7 +22,7 @@ QString lockoutFrequency(const QString& text, const QString& modelName) {
   }
   // Checked here rather than by the display conversion, which turns a frequency out of
   // range into the band's lowest: locking out another frequency is worse than none.
-  const int lowest = modelName == QLatin1String("BR330T") ? 0 : 25;
+  const int lowest = model.lowestFrequencyMhz;
   if (out.isEmpty() || mhz < lowest || mhz > 1300 || out == QLatin1String("00000000"))
     return QString();
   return out;

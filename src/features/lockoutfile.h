@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+struct ModelCapabilities;
+
 // A typed or loaded frequency ("155.25", "0155.2500" or "01552500") in scanner form, or
 // empty when the text is no frequency the model takes.
-QString lockoutFrequency(const QString& text, const QString& modelName);
+QString lockoutFrequency(const QString& text, const ModelCapabilities& model);
 
 // Writes the lines atomically; false with a reason when the file could not be written.
 bool writeLockoutFile(const QString& path, const QStringList& lines, QString* error);

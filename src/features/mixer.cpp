@@ -1,6 +1,6 @@
 #include "features/mixer.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 
 #include <QDir>
 #include <QOperatingSystemVersion>

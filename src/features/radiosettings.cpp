@@ -1,9 +1,11 @@
 #include "features/radiosettings.h"
 
-#include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "model/scannermodel.h"
+#include "systemtailprobe.h"
 
 #include <QLocale>
 #include <cmath>
@@ -14,10 +16,6 @@ const QStringList kBacklightCodes = {QStringLiteral("IF"), QStringLiteral("10"),
                                      QStringLiteral("30"), QStringLiteral("KY"),
                                      QStringLiteral("SQ")};
 
-bool hasApco(const QString& model) {
-  return model.contains(QLatin1String("96"));
-}
-
 int toInt(const QString& text) {
   bool ok = false;
   const int v = QLocale::c().toInt(text.trimmed(), &ok);
@@ -26,9 +24,15 @@ int toInt(const QString& text) {
 
 } // namespace
 
-RadioSettings::RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, QObject* parent)
-    : QObject(parent), core_(core), dispatcher_(dispatcher) {
+RadioSettings::RadioSettings(ScannerLink& link, ResponseDispatcher& replies,
+                             ProgrammingStore& store, const ScannerModel& model,
+                             const Settings& settings, DebugLog& log, QObject* parent)
+    : QObject(parent), link_(link), dispatcher_(replies), model_(model), settings_(settings),
+      log_(log), tailProbe_(new SystemTailProbe(link, replies, store, model, log, this)) {
+  tmrBatteryStatus.setInterval(60000);
+  connect(&tmrBatteryStatus, &QTimer::timeout, this, &RadioSettings::pollBattery);
   ResponseDispatcher& d = dispatcher_;
+  connect(&d, &ResponseDispatcher::scannerConnected, this, &RadioSettings::scannerConnected);
   connect(&d, &ResponseDispatcher::globalLockoutsReceived, this, &RadioSettings::lockoutsDone);
   connect(&d, &ResponseDispatcher::batteryReceived, this, &RadioSettings::batteryReply);
   connect(&d, &ResponseDispatcher::p25Received, this, [this](const QString& mode, int threshold) {
@@ -36,8 +40,10 @@ RadioSettings::RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, Q
     apcoThreshold_ = threshold;
     apcoRead_ = true;
   });
-  // A lost connection ends whatever read was under way.
-  connect(&core_.link(), &ScannerLink::disconnecting, this, [this] {
+  // A lost connection ends whatever read was under way, and nothing polls a scanner that
+  // has gone.
+  connect(&link_, &ScannerLink::disconnecting, this, [this] {
+    tmrBatteryStatus.stop();
     reading_ = false;
     lockoutPending_ = false;
     leaveAfterLockouts_ = false;
@@ -45,16 +51,32 @@ RadioSettings::RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, Q
 }
 
 bool RadioSettings::queue(const QString& line) {
-  return core_.link().queueCommand(line);
+  return link_.queueCommand(line);
 }
 
-bool RadioSettings::isTwoLineModel(const QString& model) {
-  return model == QLatin1String("SC230") || model == QLatin1String("USC230") ||
-         model == QLatin1String("BC246T");
+// What a connect reads: the levels, the full settings read (ending with the tail probe)
+// and the battery.
+void RadioSettings::scannerConnected() {
+  queue(QStringLiteral("VOL"));
+  queue(QStringLiteral("SQL"));
+  startFullRead(ConnectForm);
+  queue(QStringLiteral("BAV"));
+}
+
+// The battery poll also refreshes the levels the remote panel shows; the small hand-helds
+// have no level queries. A transfer owns the link while it runs.
+void RadioSettings::pollBattery() {
+  if (link_.transferActive() || !link_.radioConnected())
+    return;
+  queue(QStringLiteral("BAV"));
+  if (model_.capabilities().hasLevelQueries()) {
+    queue(QStringLiteral("SQL"));
+    queue(QStringLiteral("VOL"));
+  }
 }
 
 bool RadioSettings::startFullRead(Form form) {
-  if (!core_.link().radioConnected())
+  if (!link_.radioConnected())
     return false;
   form_ = form;
   reading_ = true;
@@ -64,17 +86,17 @@ bool RadioSettings::startFullRead(Form form) {
 }
 
 void RadioSettings::queueBody() {
-  const ScannerModel& model = core_.model();
-  const QString name = model.name;
+  const ScannerModel& model = model_;
+  const ModelCapabilities caps = model.capabilities();
   for (const char* code : {"BSV", "KBP", "OMS", "PRI", "MEM", "AGV"})
     queue(QLatin1String(code));
-  if (hasApco(name))
+  if (caps.apco)
     queue(QStringLiteral("P25"));
   if (model.commandSet != AdvancedBase)
     queue(QStringLiteral("BLT"));
   // Weather and SAME groups.
   queue(QStringLiteral("WXS"));
-  if (name.contains(QLatin1String("246")))
+  if (caps.weatherPriorityOnly)
     queue(QStringLiteral("WPR"));
   for (int n = 1; n <= 5; ++n)
     queue(QStringLiteral("SGP,") + QString::number(n));
@@ -113,10 +135,7 @@ void RadioSettings::lockoutsDone(const QStringList& list) {
   if (reading_) {
     reading_ = false;
     if (form_ == ConnectForm) {
-      ResponseDispatcher& d = dispatcher_;
-      d.tailProbe = true;
-      d.leaveAfterTail = true;
-      queue(QStringLiteral("SIT"));
+      tailProbe_->start();
     } else {
       if (!pendingApco_.isEmpty())
         queue(pendingApco_);
@@ -133,18 +152,18 @@ void RadioSettings::lockoutsDone(const QStringList& list) {
 RadioSettingsValues RadioSettings::values() const {
   const ResponseDispatcher& d = dispatcher_;
   RadioSettingsValues v;
-  const int beep = toInt(d.setting(QStringLiteral("KBP")).value(0));
+  const int beep = toInt(d.cache().setting(QStringLiteral("KBP")).value(0));
   v.beepItem = beep == 99 ? 16 : qBound(0, beep, 15);
-  v.priorityMode = toInt(d.setting(QStringLiteral("PRI")).value(0)) != 0;
-  v.batterySave = toInt(d.setting(QStringLiteral("BSV")).value(0)) != 0;
-  const QStringList agv = d.setting(QStringLiteral("AGV"));
+  v.priorityMode = toInt(d.cache().setting(QStringLiteral("PRI")).value(0)) != 0;
+  v.batterySave = toInt(d.cache().setting(QStringLiteral("BSV")).value(0)) != 0;
+  const QStringList agv = d.cache().setting(QStringLiteral("AGV"));
   v.autoGainAnalogue = toInt(agv.value(0)) != 0;
   v.autoGainDigital = toInt(agv.value(1)) != 0;
-  const QStringList oms = d.setting(QStringLiteral("OMS"));
-  const int lines = isTwoLineModel(core_.model().name) ? 2 : 4;
+  const QStringList oms = d.cache().setting(QStringLiteral("OMS"));
+  const int lines = model_.capabilities().openingLines();
   for (int i = 0; i < lines; ++i)
     v.openingLines << oms.value(i);
-  const QStringList blt = d.setting(QStringLiteral("BLT"));
+  const QStringList blt = d.cache().setting(QStringLiteral("BLT"));
   v.backlightItem = blt.isEmpty() ? -1 : toInt(blt.value(0));
   v.apcoMode = apcoMode_;
   v.apcoThreshold = apcoThreshold_;
@@ -152,9 +171,9 @@ RadioSettingsValues RadioSettings::values() const {
 }
 
 bool RadioSettings::write(const RadioSettingsValues& v) {
-  if (!core_.link().radioConnected())
+  if (!link_.radioConnected())
     return false;
-  const QString name = core_.model().name;
+  const ModelCapabilities caps = model_.capabilities();
   const QString comma = QStringLiteral(",");
   auto flag = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
   queue(QStringLiteral("PRG"));
@@ -162,23 +181,23 @@ bool RadioSettings::write(const RadioSettingsValues& v) {
   queue(QStringLiteral("PRI,") + flag(v.priorityMode));
   queue(QStringLiteral("BSV,") + flag(v.batterySave));
   queue(QStringLiteral("AGV,") + flag(v.autoGainAnalogue) + comma + flag(v.autoGainDigital));
-  const int lines = isTwoLineModel(name) ? 2 : 4;
+  const int lines = caps.openingLines();
   QStringList oms;
   for (int i = 0; i < lines; ++i)
     oms << v.openingLines.value(i);
   queue(QStringLiteral("OMS,") + oms.join(comma));
-  if (core_.model().commandSet != AdvancedBase && v.backlightItem >= 0 &&
+  if (model_.commandSet != AdvancedBase && v.backlightItem >= 0 &&
       v.backlightItem < kBacklightCodes.size())
     queue(QStringLiteral("BLT,") + kBacklightCodes.at(v.backlightItem));
   pendingApco_.clear();
-  if (hasApco(name) && !v.apcoMode.isEmpty())
+  if (caps.apco && !v.apcoMode.isEmpty())
     pendingApco_ = QStringLiteral("P25,") + v.apcoMode + comma + QString::number(v.apcoThreshold);
   startFullRead(NormalForm);
   return true;
 }
 
 bool RadioSettings::refreshLockouts() {
-  if (!core_.link().radioConnected() || lockoutPending_)
+  if (!link_.radioConnected() || lockoutPending_)
     return false;
   queue(QStringLiteral("PRG"));
   leaveAfterLockouts_ = true;
@@ -187,21 +206,21 @@ bool RadioSettings::refreshLockouts() {
 }
 
 bool RadioSettings::refresh() {
-  if (!core_.link().radioConnected())
+  if (!link_.radioConnected())
     return false;
   // These are programming-mode queries: outside it the scanner answers NG, which would
   // read as a menu left open.
   queue(QStringLiteral("PRG"));
   for (const char* code : {"BSV", "KBP", "OMS", "PRI", "MEM"})
     queue(QLatin1String(code));
-  if (hasApco(core_.model().name))
+  if (model_.capabilities().apco)
     queue(QStringLiteral("P25"));
   queue(QStringLiteral("EPG"));
   return true;
 }
 
 bool RadioSettings::addLockouts(const QStringList& frequencies) {
-  if (!core_.link().radioConnected() || lockoutPending_)
+  if (!link_.radioConnected() || lockoutPending_)
     return false;
   queue(QStringLiteral("PRG"));
   for (const QString& f : frequencies)
@@ -212,7 +231,7 @@ bool RadioSettings::addLockouts(const QStringList& frequencies) {
 }
 
 bool RadioSettings::removeLockouts(const QStringList& frequencies) {
-  if (!core_.link().radioConnected() || lockoutPending_)
+  if (!link_.radioConnected() || lockoutPending_)
     return false;
   queue(QStringLiteral("PRG"));
   for (const QString& f : frequencies)
@@ -234,8 +253,8 @@ QString RadioSettings::voltageText(double volts) {
   return t.isEmpty() ? QStringLiteral("0") : t;
 }
 
-BatteryReading RadioSettings::batteryReading(const QString& model, int commandSet, int raw,
-                                             bool warningOff) {
+BatteryReading RadioSettings::batteryReading(const ModelCapabilities& model, int commandSet,
+                                             int raw, bool warningOff) {
   BatteryReading r;
   if (commandSet == AdvancedBase) {
     r.text = r.labelText = QStringLiteral("N/A");
@@ -243,7 +262,7 @@ BatteryReading RadioSettings::batteryReading(const QString& model, int commandSe
   }
   r.available = true;
   double threshold = 3.5;
-  if (isTwoLineModel(model)) {
+  if (model.isSmallHandheld()) {
     r.volts = raw * 5.0 / 255.0;
     threshold = 2.0;
   } else {
@@ -257,11 +276,12 @@ BatteryReading RadioSettings::batteryReading(const QString& model, int commandSe
 }
 
 void RadioSettings::batteryReply(int raw) {
+  tmrBatteryStatus.start();
   batteryRead_ = true;
-  battery_ = batteryReading(core_.model().name, core_.model().commandSet, raw,
-                            core_.settings().flag(QStringLiteral("DisableBatteryWarning")));
+  battery_ = batteryReading(model_.capabilities(), model_.commandSet, raw,
+                            settings_.radio().batteryWarningOff);
   if (battery_.warn)
-    core_.log(QStringLiteral("WARNING: Low Battery!"));
+    log_.log(QStringLiteral("WARNING: Low Battery!"));
   Q_EMIT batteryChanged(battery_);
 }
 

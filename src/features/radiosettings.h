@@ -1,15 +1,25 @@
 #pragma once
 
-// The scanner's general settings: the full settings read made at every connect and after
-// every settings write, the write itself, the battery reading with its low-battery warning
-// and the global lockout list. The replies are kept by the reply dispatcher; this holds
+// The scanner's general settings: the reads made when a scanner connects (the levels, the
+// full settings read ending with the system-tail probe, the battery), the same read after
+// every settings write, the write itself, the battery poll with its low-battery warning and
+// the global lockout list. The replies are kept by the reply dispatcher's cache; this holds
 // what spans several replies (where a read is, the finished lockout list, the battery).
+
+#include "files/settingsgroups.h"
+#include "model/modelcapabilities.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
+class DebugLog;
+class ProgrammingStore;
 class ResponseDispatcher;
-class VantorCore;
+class ScannerLink;
+class Settings;
+class SystemTailProbe;
+struct ScannerModel;
 
 // A battery reply turned into volts: the label text and whether it is low.
 struct BatteryReading {
@@ -39,12 +49,16 @@ class RadioSettings : public QObject {
 public:
   enum Form { ConnectForm, NormalForm };
 
-  RadioSettings(VantorCore& core, ResponseDispatcher& dispatcher, QObject* parent = nullptr);
+  RadioSettings(ScannerLink& link, ResponseDispatcher& replies, ProgrammingStore& store,
+                const ScannerModel& model, const Settings& settings, DebugLog& log,
+                QObject* parent = nullptr);
 
   // Queues the full settings read. The connect form ends in the system-tail probe, the
   // normal form leaves programming mode. Nothing is queued while no scanner is connected.
   bool startFullRead(Form form);
   bool reading() const { return reading_; }
+  // The system-tail probe that ends the connect's read.
+  SystemTailProbe& tailProbe() { return *tailProbe_; }
 
   // The settings as last reported.
   RadioSettingsValues values() const;
@@ -62,11 +76,17 @@ public:
   bool refresh();
   bool removeLockouts(const QStringList& frequencies);
 
+  // One tick of the battery timer: the battery and, where the model has them, the levels.
+  // Nothing while a transfer owns the link.
+  void pollBattery();
+  // Polls the battery while a scanner is connected; restarted by every battery reply.
+  QTimer tmrBatteryStatus;
+
   BatteryReading battery() const { return battery_; }
   bool batteryRead() const { return batteryRead_; }
   bool apcoRead() const { return apcoRead_; }
   // The voltage of a "BAV" reply for the given model.
-  static BatteryReading batteryReading(const QString& model, int commandSet, int raw,
+  static BatteryReading batteryReading(const ModelCapabilities& model, int commandSet, int raw,
                                        bool warningOff);
   // "##.##": at most two decimals, no trailing zeros, no leading zero.
   static QString voltageText(double volts);
@@ -74,8 +94,6 @@ public:
   static QString backlightCode(int item);
   // An opening-message line centred in 16 characters.
   static QString centred(const QString& line);
-  // The SC230, USC230 and BC246T: two opening lines, another battery scale.
-  static bool isTwoLineModel(const QString& model);
   static QString beepLevel(int item) {
     return item == 16 ? QStringLiteral("99") : QString::number(item);
   }
@@ -86,14 +104,19 @@ Q_SIGNALS:
   void batteryChanged(const BatteryReading& reading);
 
 private:
+  void scannerConnected();
   void queueBody();
   void queueLockoutRead();
   void lockoutsDone(const QStringList& list);
   void batteryReply(int raw);
   bool queue(const QString& line);
 
-  VantorCore& core_;
+  ScannerLink& link_;
   ResponseDispatcher& dispatcher_;
+  const ScannerModel& model_;
+  const Settings& settings_;
+  DebugLog& log_;
+  SystemTailProbe* tailProbe_;
   bool reading_ = false;
   Form form_ = NormalForm;
   // A lockout read is under way; what follows it: the end of the full read, or leaving

@@ -3,6 +3,8 @@
 // The native programming file (".vtr"): the whole store, or one system, as sectioned
 // key/value text, saved plain, zipped, or zipped and encrypted with AES-256. Reading
 // merges into the store with fresh indexes and converts between the command sets.
+// The pieces: VtrWriter builds the document, VtrLoader loads one, VtrMerge reads one into
+// the store; this puts them together for a path, with the status texts and the password.
 
 #include "vtrdocument.h"
 
@@ -10,7 +12,11 @@
 #include <QString>
 #include <optional>
 
-class VantorCore;
+class DebugLog;
+class ProgrammingStore;
+class Prompter;
+class StatusBoard;
+struct ScannerModel;
 
 class NativeFile : public QObject {
   Q_OBJECT
@@ -18,7 +24,8 @@ public:
   // The save dialog's file types, by position.
   enum FileType { PlainText = 1, Zipped = 2, ZippedAes = 3 };
 
-  explicit NativeFile(VantorCore& core, QObject* parent = nullptr);
+  NativeFile(ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
+             Prompter& prompter, StatusBoard* status, QObject* parent = nullptr);
 
   // Reads path into the store. False when the user declined a conversion or the file
   // held no programming (the user is told); the store is then left as it was.
@@ -28,11 +35,6 @@ public:
   bool writeVtr(const QString& path, int commandSet);
   // Writes one system with everything that belongs to it, as plain text.
   bool writeSystemVtr(const QString& path, int systemPosition);
-
-  // Programming > Open, Programming > Save, and the tree's "save this system".
-  bool openProgramming();
-  bool saveProgramming();
-  bool saveSystemProgramming(int systemPosition);
 
   int fileType() const { return fileType_; }
   void setFileType(int type);
@@ -46,14 +48,12 @@ public:
   VtrDocument buildDocument(int commandSet, const QDateTime& when);
   VtrDocument buildSystemDocument(int systemPosition, const QDateTime& when);
 
-  // Loads the document behind a file: plain text, or the member named like the file inside
-  // a zip archive. nullopt when it holds no programming (the user has been told why).
+  // Loads the document behind a file (see VtrLoader).
   std::optional<VtrDocument> loadDocument(const QString& path);
-  // The same for bytes already read; fileName names the archive member to look for.
   std::optional<VtrDocument> documentFromBytes(const QByteArray& bytes, const QString& fileName);
   // The command set a document was made for, or fallback when it does not say.
   static int documentCommandSet(const VtrDocument& doc, int fallback);
-  // Reads a loaded document into the store (the steps after loading).
+  // Reads a loaded document into the store (see VtrMerge).
   bool readDocument(VtrDocument doc);
 
 Q_SIGNALS:
@@ -61,10 +61,15 @@ Q_SIGNALS:
 
 private:
   bool saveBytes(const QString& path, const QByteArray& bytes);
-  bool confirmOverwrite(const QString& path);
   void rememberPath(const QString& path);
+  void setStatus(const QString& text);
+  QString statusText() const;
 
-  VantorCore& core_;
+  ProgrammingStore& store_;
+  const ScannerModel& model_;
+  DebugLog& log_;
+  Prompter& prompter_;
+  StatusBoard* status_;
   int fileType_ = PlainText;
   QString reloadName_;
 };

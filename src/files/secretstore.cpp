@@ -1,6 +1,6 @@
 #include "secretstore.h"
 
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "model/codes.h"
 #include "model/programmingstore.h"
 #include "profilefile.h"

@@ -7,6 +7,8 @@
 // Values that belong to windows not built yet are held here already, so those
 // windows only bind them.
 
+#include "settingsgroups.h"
+
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -104,6 +106,21 @@ public:
 
   // The values new records take, from the Defaults window's settings.
   StoreDefaults storeDefaults() const;
+
+  // The typed groups (settingsgroups.h).
+  LinkSettings link() const;
+  // Everything but the password, which goes through setSecret() or storeSecret().
+  void setLink(const LinkSettings& link);
+  void setSerialPort(const QString& device);
+  void setRelayPassword(const QString& password);
+  void storeRelayPassword(const QString& password, SecretStore& secrets);
+  WindowPlacement window() const;
+  void setWindow(const WindowPlacement& placement);
+  ProgrammingFileSettings programmingFile() const;
+  void setLastFile(const QString& path);
+  void setLastScanner(const QString& model, int commandSet);
+  TransferSettings transfer() const;
+  RadioOptions radio() const;
 
 Q_SIGNALS:
   void changed(const QString& key);

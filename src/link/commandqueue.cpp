@@ -1,6 +1,6 @@
 #include "commandqueue.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "transport.h"
 
 namespace {

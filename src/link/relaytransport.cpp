@@ -1,6 +1,6 @@
 #include "relaytransport.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 
 #include <QTcpSocket>
 

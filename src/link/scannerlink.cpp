@@ -1,10 +1,11 @@
 #include "scannerlink.h"
 
-#include "app/debuglog.h"
-#include "app/prompter.h"
-#include "app/vantorcore.h"
-#include "app/waituntil.h"
-#include "files/settings.h"
+#include "base/debuglog.h"
+#include "base/prompter.h"
+#include "base/statusboard.h"
+#include "base/waituntil.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
 #include "relaytransport.h"
 #include "serialtransport.h"
 #include "vantorversion.h"
@@ -38,9 +39,10 @@ const QStringList& ScannerLink::baudRates() {
   return rates;
 }
 
-ScannerLink::ScannerLink(VantorCore& core, QObject* parent)
-    : QObject(parent), core_(core), serial_(new SerialTransport(&core.debugLog(), this)),
-      relay_(new RelayTransport(&core.debugLog(), this)) {
+ScannerLink::ScannerLink(DebugLog& debugLog, Prompter& prompter, StatusBoard& status,
+                         QObject* parent)
+    : QObject(parent), log_(debugLog), prompter_(prompter), status_(status),
+      serial_(new SerialTransport(&debugLog, this)), relay_(new RelayTransport(&debugLog, this)) {
   tmrDisconnect.setSingleShot(true);
   tmrDisconnect.setInterval(100);
   connect(&tmrDisconnect, &QTimer::timeout, this, [this] {
@@ -59,18 +61,17 @@ ScannerLink::ScannerLink(VantorCore& core, QObject* parent)
 ScannerLink::~ScannerLink() = default;
 
 void ScannerLink::log(const QString& message) {
-  core_.log(message);
+  log_.log(message);
 }
 
-void ScannerLink::applySettings() {
-  const Settings& s = core_.settings();
-  networkMode_ = s.integer(QStringLiteral("ConnectMethod")) == 1;
-  serial_->setDevice(s.text(QStringLiteral("SerialPort")));
-  const QString baud = s.text(QStringLiteral("SerialBaud"));
-  serial_->setBaudRate(baudRates().contains(baud) ? baud.toInt() : 115200);
-  relay_->setServer(s.text(QStringLiteral("ServerIP")),
-                    quint16(s.text(QStringLiteral("ServerPort")).toUInt()));
-  const int rate = s.integer(QStringLiteral("PollRate"));
+void ScannerLink::applySettings(const LinkSettings& s) {
+  networkMode_ = s.network;
+  serial_->setDevice(s.serialPort);
+  serial_->setBaudRate(baudRates().contains(s.serialBaud) ? s.serialBaud.toInt() : 115200);
+  relay_->setServer(s.serverHost, quint16(s.serverPort.toUInt()));
+  serverUser_ = s.serverUser;
+  serverPassword_ = s.serverPassword;
+  const int rate = s.pollRatePosition;
   if (rate >= 0 && rate < pollRates().size())
     setPollRate(pollRates().at(rate));
 }
@@ -122,7 +123,7 @@ bool ScannerLink::connectScanner() {
     return isOpen();
   connecting_ = true;
   const auto done = qScopeGuard([this] { connecting_ = false; });
-  Prompter& prompter = core_.prompter();
+  Prompter& prompter = prompter_;
   Transport* link = nullptr;
   if (networkMode_) {
     log(QStringLiteral("starting connect"));
@@ -187,11 +188,11 @@ bool ScannerLink::connectScanner() {
     return false;
   }
 
-  core_.setStatusText(0, QStringLiteral("Connecting"));
-  core_.setStatusText(1, QStringLiteral("Unknown"));
-  core_.setStatusText(2, QString());
-  core_.setStatusText(3, QStringLiteral("Detecting radio type..."));
-  queue_ = new CommandQueue(link, &counters_, &core_.debugLog(), this);
+  status_.setText(StatusBoard::ConnectionPanel, QStringLiteral("Connecting"));
+  status_.setText(StatusBoard::LinkPanel, QStringLiteral("Unknown"));
+  status_.setText(StatusBoard::ModelPanel, QString());
+  status_.setText(StatusBoard::MessagePanel, QStringLiteral("Detecting radio type..."));
+  queue_ = new CommandQueue(link, &counters_, &log_, this);
   queue_->setPollRate(pollRate_);
   queue_->setReplyTimeout(replyTimeout_);
   connect(queue_, &CommandQueue::lineReceived, this, &ScannerLink::lineReceived);
@@ -214,14 +215,13 @@ void ScannerLink::authUser(const QByteArray& text) {
   waitUntil([this] { return !tcpConnecting_; }, std::chrono::milliseconds(loginLimit_));
   log(QStringLiteral("got auth handle request, message *") + QString::fromLatin1(text) +
       QLatin1Char('*'));
-  const Settings& s = core_.settings();
   switch (authState_) {
   case AuthOpen: {
     // The greeting's content does not matter: it says the server is ready.
     log(QStringLiteral("in connected state, sending auth to server"));
     authState_ = AuthSent;
-    const QString user = s.text(QStringLiteral("ServerUser"));
-    const QString password = s.secret(QStringLiteral("ServerPass"));
+    const QString& user = serverUser_;
+    const QString& password = serverPassword_;
     // A line break would end the log-in early and send the rest as a command.
     const QString both = user + password;
     if (both.contains(QLatin1Char('\r')) || both.contains(QLatin1Char('\n')) ||
@@ -230,7 +230,7 @@ void ScannerLink::authUser(const QByteArray& text) {
       authState_ = AuthRejected;
       break;
     }
-    if (core_.debugLog().tracesSerial())
+    if (log_.tracesSerial())
       log(QStringLiteral("S>> VTR,AUTH,") + user + QStringLiteral(",********"));
     relay_->writeLine(QByteArrayLiteral("VTR,AUTH,") + user.toLatin1() + ',' + password.toLatin1());
     break;
@@ -283,10 +283,10 @@ bool ScannerLink::comPort() {
   else
     serial_->close();
   log(QStringLiteral("comPort(): Resetting status"));
-  core_.setStatusText(0, QStringLiteral("Disconnected"));
-  core_.setStatusText(1, QStringLiteral("No Radio"));
-  core_.setStatusText(2, QString());
-  core_.setStatusText(3, QString());
+  status_.setText(StatusBoard::ConnectionPanel, QStringLiteral("Disconnected"));
+  status_.setText(StatusBoard::LinkPanel, QStringLiteral("No Radio"));
+  status_.setText(StatusBoard::ModelPanel, QString());
+  status_.setText(StatusBoard::MessagePanel, QString());
   radioConnected_ = false;
   Q_EMIT stateChanged();
   log(QStringLiteral("comPort(): Updating UI"));
@@ -307,7 +307,7 @@ bool ScannerLink::comPort() {
 void ScannerLink::giveUp() {
   comPort();
   log(QStringLiteral("ERR: Serial Timeout."));
-  core_.prompter().error(
+  prompter_.error(
       QStringLiteral("Unable to communicate with radio. Please check connection and serial "
                      "configuration, ensure radio is turned on and retry."));
 }
@@ -316,7 +316,7 @@ void ScannerLink::writeFailed() {
   if (queue_)
     queue_->stopPump();
   comPort();
-  core_.prompter().error(
+  prompter_.error(
       QStringLiteral("Serial error. Communication with scanner lost and Vantor disconnected."));
 }
 
@@ -347,7 +347,7 @@ void ScannerLink::apmEvent(PowerEvent event) {
 }
 
 bool ScannerLink::probePort(const QString& device, int baud, QString* model) {
-  SerialTransport port(&core_.debugLog());
+  SerialTransport port(&log_);
   port.setDevice(device);
   port.setBaudRate(baud);
   QString error;
@@ -380,9 +380,8 @@ void ScannerLink::detectResponse(const QByteArray& text) {
   detectedModel_ = fields.size() >= 2 ? QString::fromLatin1(fields.at(1)) : QString();
 }
 
-QStringList ScannerLink::debugInformation() const {
-  const ScannerModel& model = core_.model();
-  const ProgrammingStore& store = core_.store();
+QStringList ScannerLink::debugInformation(const ScannerModel& model,
+                                          const ProgrammingStore& store) const {
   const QString os = QSysInfo::prettyProductName();
   QStringList lines{QStringLiteral("---------START DEBUG INFORMATION BLOCK---------"),
                     QStringLiteral("debug: Model: ") + model.name,

@@ -3,9 +3,10 @@
 // The link to the scanner over a run: which transport the settings choose, connecting
 // (with the relay server's log-in) and disconnecting, the command queue while connected,
 // the traffic counters, and the reaction to the computer suspending and resuming.
-// VantorCore owns one; windows call connectScanner() and comPort() and follow stateChanged().
+// The core owns one; windows call connectScanner() and comPort() and follow stateChanged().
 
 #include "commandqueue.h"
+#include "files/settingsgroups.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,8 +14,12 @@
 
 class RelayTransport;
 class SerialTransport;
+class DebugLog;
+class ProgrammingStore;
+class Prompter;
+class StatusBoard;
 class Transport;
-class VantorCore;
+struct ScannerModel;
 
 class ScannerLink : public QObject {
   Q_OBJECT
@@ -28,12 +33,12 @@ public:
   // The baud rates offered; the setting "SerialBaud" is one of their texts.
   static const QStringList& baudRates();
 
-  explicit ScannerLink(VantorCore& core, QObject* parent = nullptr);
+  ScannerLink(DebugLog& log, Prompter& prompter, StatusBoard& status, QObject* parent = nullptr);
   ~ScannerLink() override;
 
   // Takes the connection settings: the method, the port and its rate, the relay server
-  // and the poll rate. Done whenever settings are loaded.
-  void applySettings();
+  // with its log-in, and the poll rate. Done whenever settings are loaded or changed.
+  void applySettings(const LinkSettings& settings);
 
   // Opens the link, logs in to a relay server and queues MDL and VER; true when the
   // link is open. The scanner counts as connected once it has answered MDL.
@@ -68,6 +73,13 @@ public:
   // Set by the reply to MDL, cleared by comPort(): a scanner is there.
   bool radioConnected() const { return radioConnected_; }
   void setRadioConnected(bool connected);
+
+  // A transfer reads or writes the scanner's programming: polling keeps away. While an
+  // upload writes, a menu refusal is logged rather than escaped.
+  bool transferActive() const { return transferActive_; }
+  void setTransferActive(bool active) { transferActive_ = active; }
+  bool writingMode() const { return writingMode_; }
+  void setWritingMode(bool writing) { writingMode_ = writing; }
   bool resumeReconnect() const { return resumeReconnect_; }
 
   // The window caption while connected to model, and without a scanner.
@@ -95,7 +107,7 @@ public:
   void detectResponse(const QByteArray& text);
 
   // The block the debug switch adds to the log whenever it is clicked, for bug reports.
-  QStringList debugInformation() const;
+  QStringList debugInformation(const ScannerModel& model, const ProgrammingStore& store) const;
 
 Q_SIGNALS:
   // The link opened or closed, or the scanner answered: controls follow isOpen() and
@@ -114,7 +126,9 @@ private:
   void writeFailed();
   void log(const QString& message);
 
-  VantorCore& core_;
+  DebugLog& log_;
+  Prompter& prompter_;
+  StatusBoard& status_;
   SerialTransport* serial_;
   RelayTransport* relay_;
   QPointer<CommandQueue> queue_;
@@ -124,6 +138,10 @@ private:
   bool tcpEstablished_ = false;
   int authState_ = AuthOpen;
   bool radioConnected_ = false;
+  bool transferActive_ = false;
+  bool writingMode_ = false;
+  QString serverUser_;
+  QString serverPassword_;
   bool resumeReconnect_ = false;
   bool detectMode_ = false;
   bool disconnecting_ = false;

@@ -1,6 +1,6 @@
 #include "serialtransport.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 
 #include <QSerialPort>
 

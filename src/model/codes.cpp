@@ -1,6 +1,8 @@
 #include "codes.h"
 
-#include "app/debuglog.h"
+#include "modelcapabilities.h"
+
+#include "base/debuglog.h"
 
 #include <QLocale>
 #include <array>
@@ -199,10 +201,10 @@ QStringList quickModulationCodes() {
           QStringLiteral("FMB")};
 }
 
-QString displayToScannerFreq(const QString& text, const QString& modelName) {
+QString displayToScannerFreq(const QString& text, const ModelCapabilities& model) {
   if (!text.contains(QLatin1Char('.')))
     return text;
-  return toScannerForm(text, modelName == QLatin1String("BR330T") ? 0 : 25);
+  return toScannerForm(text, model.lowestFrequencyMhz);
 }
 
 QString displayToScannerFreqUnchecked(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class DebugLog;
+struct ModelCapabilities;
 
 // System types: display names and codes by list position, per command set.
 QStringList systemTypeNames(int commandSet);
@@ -36,7 +37,7 @@ QStringList modulationCodes(bool smallHandheld);
 QStringList quickModulationCodes(); // the grid's quick menu, by position
 
 // Frequencies: scanner form is eight digits ("01552350"), display form "155.2350".
-QString displayToScannerFreq(const QString& text, const QString& modelName);
+QString displayToScannerFreq(const QString& text, const ModelCapabilities& model);
 QString displayToScannerFreqUnchecked(const QString& text);
 QString scannerToDisplayFreq(const QString& text);
 QString frequencyUnit(const QString& text); // "MHz" or empty

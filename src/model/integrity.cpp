@@ -1,6 +1,6 @@
 #include "integrity.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "programmingstore.h"
 
 #include <QHash>

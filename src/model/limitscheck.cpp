@@ -5,7 +5,8 @@
 
 namespace {
 
-bool siteTypeFits(const QString& systemType, const QString& siteType, const QString& modelName) {
+bool siteTypeFits(const QString& systemType, const QString& siteType,
+                  const ModelCapabilities& model) {
   const auto is = [&](std::initializer_list<const char*> codes) {
     for (const char* c : codes)
       if (siteType == QLatin1String(c))
@@ -14,7 +15,7 @@ bool siteTypeFits(const QString& systemType, const QString& siteType, const QStr
   };
   if (systemType == QLatin1String("MOT2"))
     return is({"M82S", "M82P", "M92", "MV2", "MU2"}) ||
-           (siteType == QLatin1String("MP25") && modelName.contains(QLatin1String("96")));
+           (siteType == QLatin1String("MP25") && model.apco);
   if (systemType == QLatin1String("MOT1"))
     return is({"M81S", "M81P"});
   if (systemType == QLatin1String("EDC"))
@@ -36,6 +37,7 @@ QString tooMany(const char* what, int count, int limit) {
 QList<LimitProblem> checkLimits(const ProgrammingStore& store, const ScannerModel& model) {
   QList<LimitProblem> rows;
   const QString cnv = QStringLiteral("CNV");
+  const ModelCapabilities caps = model.capabilities();
 
   for (const TVTSystem& sys : store.systems) {
     if (sys.Delete)
@@ -45,12 +47,12 @@ QList<LimitProblem> checkLimits(const ProgrammingStore& store, const ScannerMode
     if (sys.Type != cnv && model.commandSet == BasicHandheld)
       --groupCount;
 
-    if (sys.Type == QLatin1String("MP25") && !model.name.contains(QLatin1String("96")))
+    if (sys.Type == QLatin1String("MP25") && !caps.apco)
       rows.append({sys.Name, {}, QStringLiteral("This scanner does not support P25")});
 
     if (model.commandSet == AdvancedBase) {
       for (const TVTSite& site : store.sites) {
-        if (site.SystemIndex != sys.Index || siteTypeFits(sys.Type, site.Type, model.name))
+        if (site.SystemIndex != sys.Index || siteTypeFits(sys.Type, site.Type, caps))
           continue;
         rows.append({sys.Name, site.Name,
                      QStringLiteral("The site type (") + site.Type +

@@ -1,7 +1,9 @@
 #include "programmingbrowser.h"
 
-#include "app/vantorcore.h"
+#include "base/debuglog.h"
+#include "base/statusboard.h"
 #include "codes.h"
+#include "scannermodel.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ int quickKeyEntry(qint32 quickKey) {
 }
 
 // Display names of the site types a system type allows, in code order.
-QStringList siteTypeNames(const QString& systemType, const QString& modelName) {
+QStringList siteTypeNames(const QString& systemType, const ModelCapabilities& model) {
   if (systemType == QLatin1String("MOT1"))
     return {QStringLiteral("Motorola 800MHz Standard"), QStringLiteral("Motorola 800MHz Splinter")};
   if (systemType == QLatin1String("MOT2")) {
@@ -28,7 +30,7 @@ QStringList siteTypeNames(const QString& systemType, const QString& modelName) {
                       QStringLiteral("Motorola 800MHz Splinter"),
                       QStringLiteral("Motorola 900MHz Band"), QStringLiteral("Motorola VHF"),
                       QStringLiteral("Motorola UHF")};
-    if (modelName.contains(QLatin1String("996")))
+    if (model.p25Sites)
       names << QStringLiteral("Motorola P25");
     return names;
   }
@@ -47,13 +49,15 @@ double frequencyValue(const QString& text) {
 
 } // namespace
 
-ProgrammingBrowser::ProgrammingBrowser(VantorCore& core, QObject* parent)
-    : QObject(parent), core_(core), tree_(core.store(), this), grid_(core.store(), this) {
+ProgrammingBrowser::ProgrammingBrowser(ProgrammingStore& store, const ScannerModel& model,
+                                       DebugLog& log, StatusBoard& status, QObject* parent)
+    : QObject(parent), store_(store), model_(model), log_(log), status_(status),
+      tree_(store, this), grid_(store, this) {
   connect(&grid_, &ProgrammingGridModel::sortRequested, this, &ProgrammingBrowser::sortGrid);
 }
 
 void ProgrammingBrowser::log(const QString& message) {
-  core_.log(message);
+  log_.log(message);
 }
 
 BandplanView ProgrammingBrowser::bandplanView(double b1, double b2, double b3, double s1, double s2,
@@ -71,7 +75,7 @@ void ProgrammingBrowser::rebuildTree(ProgrammingStore::TreeRebuild how) {
   selection_ = ProgrammingSelection{};
   tree_.rebuild();
   grid_.clear();
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   if (s.findSystem(system) >= 0) {
     setSystem(system);
     const int g = s.findGroup(group);
@@ -92,7 +96,7 @@ void ProgrammingBrowser::refreshCaptions() {
 }
 
 void ProgrammingBrowser::setSystem(qint32 index) {
-  selection_.systemPosition = core_.store().findSystem(index);
+  selection_.systemPosition = store_.findSystem(index);
   selection_.systemIndex = selection_.systemPosition >= 0 ? index : -1;
 }
 
@@ -108,7 +112,7 @@ void ProgrammingBrowser::setNodeMenus(bool selected) {
   menus_.newSystem = true;
   menus_.newGroup = selected;
   menus_.deleteNode = selected;
-  menus_.newSite = selected && core_.model().commandSet == AdvancedBase;
+  menus_.newSite = selected && model_.commandSet == AdvancedBase;
   Q_EMIT menuStatesChanged(menus_);
 }
 
@@ -135,12 +139,12 @@ void ProgrammingBrowser::display(const QModelIndex& node) {
 }
 
 void ProgrammingBrowser::showSystem(const QModelIndex& node) {
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   const int pos = s.findSystem(tree_.recordIndex(node));
   if (pos < 0)
     return;
   const TVTSystem& sys = s.systems[pos];
-  const ScannerModel& model = core_.model();
+  const ScannerModel& model = model_;
   setSystem(sys.Index);
   selection_.groupPosition = -1;
   selection_.groupIndex = -1;
@@ -153,8 +157,7 @@ void ProgrammingBrowser::showSystem(const QModelIndex& node) {
 
   SystemPanelState st;
   const QStringList typeNames = systemTypeNames(model.commandSet);
-  const bool trunkingModel =
-      model.name.contains(QLatin1Char('T')) && !model.name.contains(QLatin1String("3500"));
+  const bool trunkingModel = model.capabilities().trunking;
   st.typeEntry = trunkingModel ? systemTypePosition(model.commandSet, sys.Type) : 0;
   st.caption = QStringLiteral("System Properties - ") + sys.Name + QStringLiteral(" (") +
                typeNames.value(st.typeEntry) + QLatin1Char(')');
@@ -182,7 +185,7 @@ void ProgrammingBrowser::showSystem(const QModelIndex& node) {
     st.fleetMapEntry = trunk->FleetMap;
     st.apco = sys.APCO;
     st.apcoThresholdEntry = sys.Threshold;
-    st.showApco = model.name.contains(QLatin1String("96")) &&
+    st.showApco = model.capabilities().apco &&
                   isOneOf(sys.Type, {"MOT2", "M82S", "M82P", "M92", "MV2", "MU2", "MP25"});
     st.showAfs = isOneOf(sys.Type, {"EDN", "EDW", "EDS", "EDC"});
     if (!*st.showAfs)
@@ -227,7 +230,7 @@ void ProgrammingBrowser::showSystem(const QModelIndex& node) {
 }
 
 void ProgrammingBrowser::showGroup(const QModelIndex& node) {
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   const QModelIndex parent = node.parent();
   setSystem(tree_.recordIndex(parent));
   const int pos = s.findGroup(tree_.recordIndex(node));
@@ -258,7 +261,7 @@ void ProgrammingBrowser::showGroup(const QModelIndex& node) {
 }
 
 void ProgrammingBrowser::showSystemFrequencies(const QModelIndex& node) {
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   const QModelIndex parent = node.parent();
   setSystem(tree_.recordIndex(parent));
   const TVTSystem* sys = s.systems.value(selection_.systemPosition);
@@ -294,7 +297,7 @@ void ProgrammingBrowser::showSystemFrequencies(const QModelIndex& node) {
 }
 
 void ProgrammingBrowser::showSite(const QModelIndex& node) {
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   const QModelIndex parent = node.parent();
   setSystem(tree_.recordIndex(parent));
   const int pos = s.findSite(tree_.recordIndex(node));
@@ -324,7 +327,7 @@ void ProgrammingBrowser::showSite(const QModelIndex& node) {
   st.apco = site->APCO;
   st.apcoThresholdEntry = site->Threshold;
   st.showApco = site->Type == QLatin1String("MP25");
-  st.siteTypes = siteTypeNames(sys->Type, core_.model().name);
+  st.siteTypes = siteTypeNames(sys->Type, model_.capabilities());
   if (!st.siteTypes.isEmpty())
     st.siteTypesEnabled = true;
   else if (sys->Type == QLatin1String("LTR"))
@@ -342,7 +345,7 @@ void ProgrammingBrowser::showSite(const QModelIndex& node) {
 }
 
 void ProgrammingBrowser::saveSystemBandplan(const BandplanView& v) {
-  ProgrammingStore& s = core_.store();
+  ProgrammingStore& s = store_;
   const int pos = s.findBandplan(selection_.systemIndex);
   if (pos < 0 || selection_.frequencyOwner != ProgrammingSelection::FrequencyOwner::System)
     return;
@@ -360,10 +363,10 @@ void ProgrammingBrowser::saveSystemBandplan(const BandplanView& v) {
 }
 
 void ProgrammingBrowser::sortGrid(const QList<qint32>& indexesInOrder) {
-  ProgrammingStore& s = core_.store();
-  core_.setStatusText(VantorCore::MessagePanel, QStringLiteral("Sorting..."));
-  core_.progressMax(int(indexesInOrder.size()));
-  core_.progressSet(0);
+  ProgrammingStore& s = store_;
+  status_.setText(StatusBoard::MessagePanel, QStringLiteral("Sorting..."));
+  status_.progressMax(int(indexesInOrder.size()));
+  status_.progressSet(0);
   const GridMode mode = grid_.mode();
   std::vector<int> positions;
   positions.reserve(size_t(indexesInOrder.size()));
@@ -376,7 +379,7 @@ void ProgrammingBrowser::sortGrid(const QList<qint32>& indexesInOrder) {
                             : QStringLiteral("guiSort(): Unable to sort row."));
     else
       positions.push_back(pos);
-    core_.progressStep();
+    status_.progressStep();
   }
   switch (mode) {
   case dtChannel:
@@ -389,7 +392,7 @@ void ProgrammingBrowser::sortGrid(const QList<qint32>& indexesInOrder) {
     s.talkgroups.moveToEnd(positions);
     break;
   }
-  core_.progressSet(0);
-  core_.setStatusText(VantorCore::MessagePanel, QStringLiteral("Ready"));
+  status_.progressSet(0);
+  status_.setText(StatusBoard::MessagePanel, QStringLiteral("Ready"));
   grid_.refresh();
 }

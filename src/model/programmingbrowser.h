@@ -10,7 +10,9 @@
 
 #include <QObject>
 
-class VantorCore;
+class DebugLog;
+class StatusBoard;
+struct ScannerModel;
 
 struct ProgrammingSelection {
   int systemPosition = -1;
@@ -27,7 +29,8 @@ struct ProgrammingSelection {
 class ProgrammingBrowser : public QObject {
   Q_OBJECT
 public:
-  explicit ProgrammingBrowser(VantorCore& core, QObject* parent = nullptr);
+  ProgrammingBrowser(ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
+                     StatusBoard& status, QObject* parent = nullptr);
 
   ProgrammingTreeModel& tree() { return tree_; }
   ProgrammingGridModel& grid() { return grid_; }
@@ -72,7 +75,10 @@ private:
   void setSystem(qint32 index);
   void log(const QString& message);
 
-  VantorCore& core_;
+  ProgrammingStore& store_;
+  const ScannerModel& model_;
+  DebugLog& log_;
+  StatusBoard& status_;
   ProgrammingTreeModel tree_;
   ProgrammingGridModel grid_;
   ProgrammingSelection selection_;

@@ -98,11 +98,11 @@ qint32 ProgrammingGridModel::recordIndex(int row) const {
   return -1;
 }
 
-QList<int> ProgrammingGridModel::hiddenColumns(GridMode mode, const QString& modelName) {
+QList<int> ProgrammingGridModel::hiddenColumns(GridMode mode, const ModelCapabilities& model) {
   QList<int> hidden;
   switch (mode) {
   case dtChannel:
-    if (!modelName.contains(QLatin1String("996")))
+    if (!model.p25Sites)
       hidden << AudioColumn;
     break;
   case dtTrunkFreq:
@@ -115,7 +115,7 @@ QList<int> ProgrammingGridModel::hiddenColumns(GridMode mode, const QString& mod
     break;
   }
   hidden << IndexColumn;
-  if (ScannerModel::isSmallHandheld(modelName) && !hidden.contains(AlertLevelColumn))
+  if (model.isSmallHandheld() && !hidden.contains(AlertLevelColumn))
     hidden << AlertLevelColumn;
   std::sort(hidden.begin(), hidden.end());
   return hidden;

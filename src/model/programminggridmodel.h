@@ -8,6 +8,7 @@
 #include <vector>
 
 class ProgrammingStore;
+struct ModelCapabilities;
 
 enum GridMode { dtChannel, dtTrunkFreq, dtTGID };
 
@@ -50,7 +51,7 @@ public:
   qint32 recordIndex(int row) const;
 
   // Columns hidden for a mode on a model.
-  static QList<int> hiddenColumns(GridMode mode, const QString& modelName);
+  static QList<int> hiddenColumns(GridMode mode, const ModelCapabilities& model);
   static bool isCheckColumn(int column);
 
   int rowCount(const QModelIndex& parent = {}) const override;

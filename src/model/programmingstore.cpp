@@ -1,6 +1,6 @@
 #include "programmingstore.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 
 #include <exception>
 
@@ -273,4 +273,11 @@ bool ProgrammingStore::Free() {
   log(QStringLiteral("Free(): Dropped all programming information"));
   Q_EMIT treeRebuildRequested(TreeRebuild::Plain);
   return true;
+}
+
+void ProgrammingStore::setBusy(bool busy) {
+  if (busy == busy_)
+    return;
+  busy_ = busy;
+  Q_EMIT busyChanged(busy);
 }

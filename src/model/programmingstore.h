@@ -126,11 +126,21 @@ public:
   // Empties every table; baseIndex stays.
   bool Free();
 
+  // Set while the store is being filled or rewritten as a whole (a file read, a
+  // download): views and monitoring keep away until it is clear again.
+  bool isBusy() const { return busy_; }
+  void setBusy(bool busy);
+
+  // Asks the views to rebuild the tree from the tables.
+  void requestTreeRebuild(TreeRebuild how = TreeRebuild::Plain) { Q_EMIT treeRebuildRequested(how); }
+
 Q_SIGNALS:
   void treeRebuildRequested(ProgrammingStore::TreeRebuild how);
+  void busyChanged(bool busy);
 
 private:
   void log(const QString& message) const;
 
   DebugLog* log_;
+  bool busy_ = false;
 };

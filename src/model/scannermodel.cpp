@@ -1,41 +1,24 @@
 #include "scannermodel.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 
 void ScannerModel::selectCommandSet(const QString& modelName, DebugLog* log) {
+  const ModelCapabilities c = capabilitiesOf(modelName);
   name = modelName;
-  commandSet = BasicHandheld;
-  audioSettings = false;
-  groupsPerSystem = 20;
-  sitesPerSystem = 256;
-  channelsPerGroup = 1000;
-  tgidsPerGroup = 200;
-
-  if (modelName == QLatin1String("BCT15")) {
-    commandSet = AdvancedBase;
-    tgidsPerGroup = 250;
-  }
-  if (modelName == QLatin1String("BCD996T") || modelName == QLatin1String("UBCD996T") ||
-      modelName == QLatin1String("UBC800XLT")) {
-    commandSet = AdvancedBase;
-    audioSettings = true;
-    tgidsPerGroup = 250;
-  }
-  // Trunking and P25 polling are only ever switched on here, except for the 3500.
-  if (modelName.contains(QLatin1Char('T')))
+  commandSet = c.commandSet;
+  audioSettings = c.audioSettings;
+  groupsPerSystem = c.groupsPerSystem;
+  sitesPerSystem = c.sitesPerSystem;
+  channelsPerGroup = c.channelsPerGroup;
+  tgidsPerGroup = c.tgidsPerGroup;
+  // Trunking and P25 polling are only ever switched on by a connect, except that a model
+  // that never trunks switches trunking off.
+  if (c.trunking)
     trunking = true;
-  if (modelName.contains(QLatin1String("396"))) {
-    p25Status = true;
-    tgidsPerGroup = 200;
-  }
-  if (modelName.contains(QLatin1String("996")))
-    p25Status = true;
-  if (modelName.contains(QLatin1String("3500"))) {
+  if (c.neverTrunks)
     trunking = false;
-    sitesPerSystem = 0;
-    tgidsPerGroup = 0;
-  }
-
+  if (c.p25Status)
+    p25Status = true;
   volumeMaximum = commandSet == AdvancedBase ? 30 : 16;
   if (log)
     log->log(QStringLiteral("selectCommandSet: ") + commandSetName(commandSet));
@@ -44,17 +27,8 @@ void ScannerModel::selectCommandSet(const QString& modelName, DebugLog* log) {
 void ScannerModel::restore(const QString& modelName, int lastCommandSet) {
   name = modelName;
   commandSet = lastCommandSet == AdvancedBase ? AdvancedBase : BasicHandheld;
-  trunking = modelName.contains(QLatin1Char('T')) && !modelName.contains(QLatin1String("3500"));
+  trunking = capabilitiesOf(modelName).trunking;
   volumeMaximum = commandSet == AdvancedBase ? 30 : 16;
-}
-
-bool ScannerModel::isSmallHandheld() const {
-  return isSmallHandheld(name);
-}
-
-bool ScannerModel::isSmallHandheld(const QString& modelName) {
-  return modelName == QLatin1String("SC230") || modelName == QLatin1String("USC230") ||
-         modelName == QLatin1String("BC246T");
 }
 
 QString commandSetName(int commandSet) {

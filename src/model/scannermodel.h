@@ -1,13 +1,14 @@
 #pragma once
 
-// What the program knows about the connected (or last connected) scanner model:
-// its command set, its capacity and which features it has.
+// What the program knows about the connected (or last connected) scanner: its name and
+// firmware, the command set in use, the limits (0 until the scanner has answered MDL) and
+// the flags a connect sets. What the model can do comes from its capability row.
+
+#include "modelcapabilities.h"
 
 #include <QString>
 
 class DebugLog;
-
-enum CommandSet : int { BasicHandheld = 1, AdvancedBase = 2 };
 
 struct ScannerModel {
   QString name = QStringLiteral("BCD396T");
@@ -23,14 +24,14 @@ struct ScannerModel {
   int channelsPerGroup = 0;
   int tgidsPerGroup = 0;
 
-  // Applies the model-selection rules to a model name from an MDL reply.
+  // Takes the model that answered MDL: its command set, limits and flags.
   void selectCommandSet(const QString& modelName, DebugLog* log = nullptr);
   // Restores what the settings remember: the name, the command set and trunking.
   void restore(const QString& modelName, int lastCommandSet);
 
-  // The small hand-helds with the shorter command and reply layouts.
-  bool isSmallHandheld() const;
-  static bool isSmallHandheld(const QString& modelName);
+  // The capability row of the model.
+  ModelCapabilities capabilities() const { return capabilitiesOf(name); }
+  bool isSmallHandheld() const { return capabilities().isSmallHandheld(); }
 };
 
 // "Advanced (Base)" or "Basic (Handheld)".

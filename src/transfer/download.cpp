@@ -1,19 +1,22 @@
 #include "download.h"
 
-#include "app/debuglog.h"
-#include "app/prompter.h"
-#include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/debuglog.h"
+#include "base/prompter.h"
+#include "base/statusboard.h"
+#include "base/waituntil.h"
 #include "files/nativefile.h"
 #include "files/settings.h"
 #include "link/commandqueue.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
-#include "model/programmingbrowser.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
+#include "transferchain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 
@@ -23,30 +26,29 @@ const QString kEmpty = QStringLiteral("Your scanner contains no programming info
 
 } // namespace
 
-Downloader::Downloader(VantorCore& core, QObject* parent) : QObject(parent), core_(core) {}
+Downloader::Downloader(const TransferContext& context, QObject* parent)
+    : QObject(parent), c_(context) {}
 
-Downloader::~Downloader() {
-  core_.dispatcher().systemFilter = nullptr;
-}
+Downloader::~Downloader() = default;
 
 QString Downloader::tempFile() {
   return QDir::temp().filePath(QStringLiteral("vantortmp.vtr"));
 }
 
 void Downloader::log(const QString& text) {
-  core_.log(text);
+  c_.log.log(text);
 }
 
 std::chrono::milliseconds Downloader::limit() const {
   // The queue re-sends a silent request four times before it drops the link; a wait never
   // outlasts that by more than the step limit.
-  const CommandQueue* queue = core_.link().queue();
+  const CommandQueue* queue = c_.link.queue();
   const int timeout = queue ? queue->replyTimeout() : 1000;
   return std::chrono::milliseconds(timeout * (CommandQueue::kRetries + 1)) + stepLimit_;
 }
 
 bool Downloader::alive() const {
-  return core_.link().radioConnected() && !cancelled_;
+  return c_.link.radioConnected() && !cancelled_;
 }
 
 bool Downloader::waitFor(const std::function<bool()>& done) {
@@ -62,37 +64,37 @@ void Downloader::fail(const QString& text) {
 }
 
 void Downloader::enterProgramming() {
-  core_.link().queueCommand(QStringLiteral("PRG"));
+  c_.link.queueCommand(QStringLiteral("PRG"));
   log(QStringLiteral("PROGRAMMING: Started."));
 }
 
 void Downloader::leaveProgramming() {
-  if (!core_.link().radioConnected())
+  if (!c_.link.radioConnected())
     return;
-  core_.link().queueCommand(QStringLiteral("EPG"));
+  c_.link.queueCommand(QStringLiteral("EPG"));
   log(QStringLiteral("PROGRAMMING: Complete."));
-  if (core_.settings().integer(QStringLiteral("PostProgramming")) == 0)
-    core_.link().queueCommand(QStringLiteral("KEY,H,P"));
+  if (c_.settings.transfer().postProgramming == 0)
+    c_.link.queueCommand(QStringLiteral("KEY,H,P"));
 }
 
 bool Downloader::request(const QString& code, qint32 index, qint32& var) {
   if (failed_)
     return false;
   var = 0;
-  core_.dispatcher().setLastRequest(code, index);
-  if (!core_.link().queueCommand(code + QLatin1Char(',') + QString::number(index))) {
+  c_.replies.setLastRequest(code, index);
+  if (!c_.link.queueCommand(code + QLatin1Char(',') + QString::number(index))) {
     fail(QStringLiteral("The link to the scanner was lost."));
     return false;
   }
   // A reply that brings no record (an error, a garbled line) leaves the variable at 0 once
   // the queue has nothing more to wait for.
-  const CommandQueue* queue = core_.link().queue();
+  const CommandQueue* queue = c_.link.queue();
   const bool done = waitFor([&] { return var != 0 || (queue && queue->isIdle()); });
   if (cancelled_) {
     fail(QStringLiteral("The download was cancelled."));
     return false;
   }
-  if (!core_.link().radioConnected()) {
+  if (!c_.link.radioConnected()) {
     fail(QStringLiteral("The link to the scanner was lost."));
     return false;
   }
@@ -104,9 +106,10 @@ bool Downloader::request(const QString& code, qint32 index, qint32& var) {
   return true;
 }
 
-bool Downloader::walk(const QString& code, qint32 head, qint32& var, const QString& eachNext) {
-  // A chain that comes back on itself would never end: every index is asked for once.
-  QList<qint32> seen;
+bool Downloader::walk(const QString& code, qint32 head, qint32& var,
+                      const std::function<void(qint32)>& before,
+                      const std::function<void()>& after) {
+  QSet<qint32> seen;
   qint32 next = head;
   while (next >= 0) {
     if (seen.contains(next)) {
@@ -114,19 +117,21 @@ bool Downloader::walk(const QString& code, qint32 head, qint32& var, const QStri
            QStringLiteral(" loops."));
       return false;
     }
-    if (!eachNext.isEmpty() && next != head)
-      log(eachNext);
-    seen.append(next);
+    seen.insert(next);
+    if (before)
+      before(next);
     if (!request(code, next, var))
       return false;
     next = var;
+    if (after)
+      after();
   }
   return true;
 }
 
 bool Downloader::listSystems(SystemSelection* selection) {
-  ResponseDispatcher& d = core_.dispatcher();
-  d.systemFilter = [selection](const TVTSystem& s) {
+  TransferChain::Chain& chain = chain_->chain;
+  chain_->systemFilter = [selection](const TVTSystem& s) {
     SystemEntry e;
     e.name = s.Name;
     e.quickKey = s.QuickKey;
@@ -137,115 +142,98 @@ bool Downloader::listSystems(SystemSelection* selection) {
   };
   Q_EMIT busyText(QStringLiteral("Fetching list of systems..."));
   Q_EMIT busyShown(true);
-  core_.progressSet(0);
-  core_.link().queueCommand(QStringLiteral("VOL"));
-  core_.link().queueCommand(QStringLiteral("SQL"));
+  c_.status.progressSet(0);
+  c_.link.queueCommand(QStringLiteral("VOL"));
+  c_.link.queueCommand(QStringLiteral("SQL"));
   log(QStringLiteral("dnldPrg(): Resetting index head"));
-  d.chain.indexHead = -1;
-  d.chain.nextSystemIndex = 0;
+  chain.indexHead = -1;
+  chain.nextSystemIndex = 0;
   log(QStringLiteral("dnldPrg(): Stating program mode, asking for system count and index head"));
   enterProgramming();
-  core_.link().queueCommand(QStringLiteral("SCT"));
-  core_.link().queueCommand(QStringLiteral("SIH"));
+  c_.link.queueCommand(QStringLiteral("SCT"));
+  c_.link.queueCommand(QStringLiteral("SIH"));
   // Rather than a fixed two seconds, the wait lasts until the SIH reply has been handled, so
   // a slow link does not pass for an empty scanner.
-  const CommandQueue* queue = core_.link().queue();
-  waitFor([&] { return d.chain.indexHead >= 0 || (queue && queue->isIdle()); });
-  core_.progressMax(d.chain.systemCount);
+  const CommandQueue* queue = c_.link.queue();
+  waitFor([&] { return chain.indexHead >= 0 || (queue && queue->isIdle()); });
+  c_.status.progressMax(chain.systemCount);
   bool ok = true;
   if (!alive()) {
     fail(cancelled_ ? QStringLiteral("The download was cancelled.")
                     : QStringLiteral("The link to the scanner was lost."));
     ok = false;
-  } else if (d.chain.indexHead < 0) {
+  } else if (chain.indexHead < 0) {
     Q_EMIT busyShown(false);
     leaveProgramming();
-    d.systemFilter = nullptr;
+    chain_->systemFilter = nullptr;
     return false;
   } else {
     log(QStringLiteral("dnldPrg(): Got everything required, index head now ") +
-        QString::number(d.chain.indexHead));
-    qint32 next = d.chain.indexHead;
-    QList<qint32> seen;
-    while (next >= 0 && ok) {
-      if (seen.contains(next)) {
-        fail(QStringLiteral("The scanner's chain at ") + QString::number(next) +
-             QStringLiteral(" loops."));
-        ok = false;
-        break;
-      }
-      seen.append(next);
-      ok = request(QStringLiteral("SIN"), next, d.chain.nextSystemIndex);
-      next = d.chain.nextSystemIndex;
-      core_.progressStep();
-    }
+        QString::number(chain.indexHead));
+    ok = walk(QStringLiteral("SIN"), chain.indexHead, chain.nextSystemIndex, {},
+              [this] { c_.status.progressStep(); });
   }
   Q_EMIT busyShown(false);
-  core_.progressSet(0);
-  d.chain.nextSystemIndex = 0;
-  d.chain.indexHead = 0;
+  c_.status.progressSet(0);
+  chain.nextSystemIndex = 0;
+  chain.indexHead = 0;
   leaveProgramming();
-  d.systemFilter = nullptr;
+  chain_->systemFilter = nullptr;
   return ok;
 }
 
 bool Downloader::getPrg(const QStringList& wanted) {
-  ResponseDispatcher& d = core_.dispatcher();
-  ProgrammingStore& store = core_.store();
-  const bool advanced = core_.model().commandSet == AdvancedBase;
+  TransferChain::Chain& chain = chain_->chain;
+  ProgrammingStore& store = c_.store;
+  const bool advanced = c_.model.commandSet == AdvancedBase;
   QElapsedTimer started;
   started.start();
-  const QString oldStatus = core_.statusText(VantorCore::MessagePanel);
-  core_.setStatusText(VantorCore::MessagePanel,
-                      QStringLiteral("Fetching programming from scanner, please wait..."));
+  const QString oldStatus = c_.status.text(StatusBoard::MessagePanel);
+  c_.status.setText(StatusBoard::MessagePanel,
+                    QStringLiteral("Fetching programming from scanner, please wait..."));
   Q_EMIT busyText(QStringLiteral("Fetching programming from scanner..."));
 
-  d.systemFilter = [this, &wanted](const TVTSystem& s) {
+  chain_->systemFilter = [this, &wanted](const TVTSystem& s) {
     if (!wanted.contains(s.Name))
       return false;
-    core_.dispatcher().setLastRequest(QStringLiteral("QGL"), s.Index);
-    core_.link().queueCommand(QStringLiteral("QGL,") + QString::number(s.Index));
+    c_.replies.setLastRequest(QStringLiteral("QGL"), s.Index);
+    c_.link.queueCommand(QStringLiteral("QGL,") + QString::number(s.Index));
     if (s.Type.toUpper() != QLatin1String("CNV")) {
       log(QStringLiteral("fetchPrg(): System is not conventional, fetching trunk info..."));
-      core_.dispatcher().setLastRequest(QStringLiteral("TRN"), s.Index);
-      core_.link().queueCommand(QStringLiteral("TRN,") + QString::number(s.Index));
+      c_.replies.setLastRequest(QStringLiteral("TRN"), s.Index);
+      c_.link.queueCommand(QStringLiteral("TRN,") + QString::number(s.Index));
     }
     return true;
   };
 
-  d.chain.systemCount = -1;
+  chain.systemCount = -1;
   enterProgramming();
-  core_.link().queueCommand(QStringLiteral("SCT"));
-  waitFor([&] { return d.chain.systemCount != -1; });
-  core_.progressMax(std::max(0, d.chain.systemCount));
-  core_.progressSet(0);
-  d.chain.indexHead = -1;
-  core_.link().queueCommand(QStringLiteral("SIH"));
-  d.transferActive = true;
-  const CommandQueue* queue = core_.link().queue();
-  waitFor([&] { return d.chain.indexHead > 0 || (queue && queue->isIdle()); });
-  if (alive() && d.chain.indexHead <= 0)
+  c_.link.queueCommand(QStringLiteral("SCT"));
+  waitFor([&] { return chain.systemCount != -1; });
+  c_.status.progressMax(std::max(0, chain.systemCount));
+  c_.status.progressSet(0);
+  chain.indexHead = -1;
+  c_.link.queueCommand(QStringLiteral("SIH"));
+  c_.link.setTransferActive(true);
+  const CommandQueue* queue = c_.link.queue();
+  waitFor([&] { return chain.indexHead > 0 || (queue && queue->isIdle()); });
+  if (alive() && chain.indexHead <= 0)
     fail(QStringLiteral("The scanner did not tell where its systems begin."));
 
   // Systems.
-  qint32 next = failed_ ? -1 : d.chain.indexHead;
-  QList<qint32> seen;
-  while (next >= 0 && !failed_) {
-    if (seen.contains(next)) {
-      fail(QStringLiteral("The scanner's chain at ") + QString::number(next) +
-           QStringLiteral(" loops."));
-      break;
-    }
-    seen.append(next);
-    log(QStringLiteral("Req sys: ") + QString::number(next));
-    log(QStringLiteral("Sys cnt now: ") + QString::number(store.systems.size() - 1));
-    if (!request(QStringLiteral("SIN"), next, d.chain.nextSystemIndex))
-      break;
-    next = d.chain.nextSystemIndex;
-    if (next < 0)
-      log(QStringLiteral("Last system hit"));
+  if (!failed_) {
+    walk(
+        QStringLiteral("SIN"), chain.indexHead, chain.nextSystemIndex,
+        [&](qint32 index) {
+          log(QStringLiteral("Req sys: ") + QString::number(index));
+          log(QStringLiteral("Sys cnt now: ") + QString::number(store.systems.size() - 1));
+        },
+        [&] {
+          if (chain.nextSystemIndex < 0)
+            log(QStringLiteral("Last system hit"));
+        });
   }
-  d.systemFilter = nullptr;
+  chain_->systemFilter = nullptr;
   for (const TVTSystem& s : store.systems)
     log(QStringLiteral("DBG: System - ") + s.Name);
 
@@ -255,10 +243,14 @@ bool Downloader::getPrg(const QStringList& wanted) {
     if (sys.GroupHead < 0)
       continue;
     const bool sites = advanced && sys.Type.toUpper() != QLatin1String("CNV");
+    const QString eachNext = QStringLiteral("fetching groups for system of type ") + sys.Type;
     walk(sites ? QStringLiteral("SIF") : QStringLiteral("GIN"), sys.GroupHead,
-         d.chain.nextGroupIndex, QStringLiteral("fetching groups for system of type ") + sys.Type);
+         chain.nextGroupIndex, [&](qint32 index) {
+           if (index != sys.GroupHead)
+             log(eachNext);
+         });
   }
-  log(QStringLiteral("PT group index now: ") + QString::number(d.chain.nextGroupIndex));
+  log(QStringLiteral("PT group index now: ") + QString::number(chain.nextGroupIndex));
   // The bandplan of the last site may still be on its way.
   if (!failed_ && !(queue && queue->isIdle())) {
     log(QStringLiteral("rCQ Waiting for ready"));
@@ -273,11 +265,11 @@ bool Downloader::getPrg(const QStringList& wanted) {
       const qint32 head = store.trunks[p].GroupHead;
       if (head < 0)
         continue;
-      if (walk(QStringLiteral("GIN"), head, d.chain.nextGroupIndex))
+      if (walk(QStringLiteral("GIN"), head, chain.nextGroupIndex))
         log(QStringLiteral("got last group, index -1"));
     }
   }
-  log(QStringLiteral("group index now: ") + QString::number(d.chain.nextGroupIndex));
+  log(QStringLiteral("group index now: ") + QString::number(chain.nextGroupIndex));
   if (!failed_ && !(queue && queue->isIdle())) {
     log(QStringLiteral("waiting for last trunk group..."));
     if (!waitFor([&] { return queue && queue->isIdle(); }))
@@ -292,13 +284,13 @@ bool Downloader::getPrg(const QStringList& wanted) {
     log(QStringLiteral("checking site ") + QString::number(p) + QStringLiteral(", ") + site.Name);
     if (site.SystemIndex != currentSystem) {
       currentSystem = site.SystemIndex;
-      core_.progressStep();
+      c_.status.progressStep();
     }
     if (site.ChannelHead < 0)
       continue;
     log(QStringLiteral("working on group ") + QString::number(p) + QStringLiteral(", type: ") +
         site.Type);
-    walk(QStringLiteral("TFQ"), site.ChannelHead, d.chain.nextSiteFrequencyIndex);
+    walk(QStringLiteral("TFQ"), site.ChannelHead, chain.nextSiteFrequencyIndex);
   }
 
   // Group contents.
@@ -306,7 +298,7 @@ bool Downloader::getPrg(const QStringList& wanted) {
     const TVTGroup group = store.groups[p];
     if (group.SystemIndex != currentSystem) {
       currentSystem = group.SystemIndex;
-      core_.progressStep();
+      c_.status.progressStep();
     }
     if (group.ChannelHead < 0)
       continue;
@@ -320,13 +312,13 @@ bool Downloader::getPrg(const QStringList& wanted) {
       code = QStringLiteral("TIN");
     else if (trunked)
       code = QStringLiteral("TFQ");
-    walk(code, group.ChannelHead, d.chain.nextChannelIndex);
+    walk(code, group.ChannelHead, chain.nextChannelIndex);
   }
 
   // The last replies may still be on their way (a bandplan after its site).
   if (!failed_ && !waitFor([&] { return queue && queue->isIdle(); }))
     fail(QStringLiteral("The scanner stopped answering."));
-  d.transferActive = false;
+  c_.link.setTransferActive(false);
   leaveProgramming();
 
   log(QStringLiteral("getPrg(): radioBase: was=") + QString::number(store.baseIndex));
@@ -336,14 +328,14 @@ bool Downloader::getPrg(const QStringList& wanted) {
     store.baseIndex = std::max(store.baseIndex, s.Index);
   for (const TVTGroup& g : store.groups)
     store.baseIndex = std::max(store.baseIndex, g.Index);
-  for (const TVTChannel& c : store.channels)
-    store.baseIndex = std::max(store.baseIndex, c.Index);
+  for (const TVTChannel& ch : store.channels)
+    store.baseIndex = std::max(store.baseIndex, ch.Index);
   store.nextIndex();
   log(QStringLiteral("getPrg(): radioBase: now=") + QString::number(store.baseIndex));
-  core_.setStatusText(VantorCore::MessagePanel, oldStatus);
+  c_.status.setText(StatusBoard::MessagePanel, oldStatus);
   log(QStringLiteral("getProgramming(): Time taken: ") +
       QTime(0, 0).addMSecs(int(started.elapsed())).toString(QStringLiteral("hh:mm:ss")));
-  core_.progressSet(0);
+  c_.status.progressSet(0);
   return !failed_;
 }
 
@@ -351,14 +343,17 @@ Downloader::Result Downloader::dnldPrg() {
   if (running_)
     return Result::Failed;
   message_.clear();
-  if (!core_.link().radioConnected()) {
+  if (!c_.link.radioConnected()) {
     message_ = QStringLiteral("The scanner is not connected.");
     return Result::NotConnected;
   }
   running_ = true;
   cancelled_ = false;
   failed_ = false;
-  core_.setProgrammingBusy(true);
+  TransferChain chain(c_.link, c_.replies, c_.store, c_.log);
+  chain_ = &chain;
+  connect(&chain, &TransferChain::programmingReceived, this, &Downloader::programmingReceived);
+  c_.store.setBusy(true);
 
   SystemSelection selection;
   const bool listed = listSystems(&selection);
@@ -367,11 +362,11 @@ Downloader::Result Downloader::dnldPrg() {
   if (!listed && !failed_) {
     result = Result::Empty;
     message_ = kEmpty;
-    core_.prompter().information(kEmpty);
+    c_.prompter.information(kEmpty);
   } else if (!listed) {
     result = cancelled_ ? Result::Cancelled : Result::Failed;
   } else {
-    selection.offerClearLocal = !core_.store().systems.isEmpty();
+    selection.offerClearLocal = !c_.store.systems.isEmpty();
     selection.clearLocal = true;
     const bool ok = choose ? choose(selection) : true;
     if (!ok) {
@@ -379,14 +374,14 @@ Downloader::Result Downloader::dnldPrg() {
     } else {
       Q_EMIT busyShown(true);
       log(QStringLiteral("Proceeding"));
-      ProgrammingStore& store = core_.store();
+      ProgrammingStore& store = c_.store;
       if (!store.systems.isEmpty()) {
         if (selection.clearLocal || !selection.offerClearLocal) {
           log(QStringLiteral("Existing programming will be cleared."));
         } else {
           log(QStringLiteral("Existing programming is now being saved..."));
           QFile::remove(tempFile());
-          reload = core_.nativeFile().writeVtr(tempFile(), core_.model().commandSet);
+          reload = c_.file.writeVtr(tempFile(), c_.model.commandSet);
           if (!reload) {
             // Clearing programming that could not be kept would lose it.
             message_ = QStringLiteral("The local programming could not be kept; nothing was "
@@ -413,23 +408,23 @@ Downloader::Result Downloader::dnldPrg() {
   }
 
   // Finish.
-  core_.dispatcher().systemFilter = nullptr;
-  core_.dispatcher().transferActive = false;
-  core_.store().ensureSites(core_.model().commandSet);
+  chain_ = nullptr;
+  c_.link.setTransferActive(false);
+  c_.store.ensureSites(c_.model.commandSet);
   if (reload) {
-    std::optional<VtrDocument> doc = core_.nativeFile().loadDocument(tempFile());
-    if (!doc || !core_.nativeFile().readDocument(std::move(*doc)))
+    std::optional<VtrDocument> doc = c_.file.loadDocument(tempFile());
+    if (!doc || !c_.file.readDocument(std::move(*doc)))
       log(QStringLiteral("dnldPrg(): The kept programming could not be read back from ") +
           tempFile());
     QFile::remove(tempFile());
   }
-  core_.setProgrammingBusy(false);
-  core_.browser().rebuildTree();
+  c_.store.setBusy(false);
+  c_.store.requestTreeRebuild();
   Q_EMIT busyShown(false);
   if (result == Result::Failed || (result == Result::Cancelled && failed_)) {
     const QString text = message_ + QStringLiteral(" The records read so far are kept.");
     message_ = text;
-    core_.prompter().error(text);
+    c_.prompter.error(text);
   }
   running_ = false;
   return result;

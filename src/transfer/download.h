@@ -7,14 +7,17 @@
 // the store keeps only the whole records that arrived and the scanner leaves programming
 // mode while the link is up.
 
+#include "transfercontext.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <memory>
 
-class VantorCore;
+class TransferChain;
 
 // One system of the scanner as listed before the choice.
 struct SystemEntry {
@@ -48,7 +51,7 @@ class Downloader : public QObject {
 public:
   enum class Result { Fetched, Empty, Cancelled, Failed, NotConnected };
 
-  explicit Downloader(VantorCore& core, QObject* parent = nullptr);
+  explicit Downloader(const TransferContext& context, QObject* parent = nullptr);
   ~Downloader() override;
 
   // The choice: edits the selection and returns true for OK. Unset, every system is taken
@@ -72,6 +75,8 @@ Q_SIGNALS:
   // The busy window's text.
   void busyText(const QString& text);
   void busyShown(bool shown);
+  // Records arrived from the scanner.
+  void programmingReceived();
 
 private:
   bool getPrg(const QStringList& wanted);
@@ -79,9 +84,12 @@ private:
   // Queues code + "," + index with var set to 0, waits until the reply changed it; false
   // when the link went, the user cancelled, the reply brought no record or time ran out.
   bool request(const QString& code, qint32 index, qint32& var);
-  // Follows a chain from head, logging eachNext (when not empty) before every request
-  // after the first.
-  bool walk(const QString& code, qint32 head, qint32& var, const QString& eachNext = {});
+  // Follows a chain from head, one request per record, until its end (-1) or a failure;
+  // every index is asked for once, so a chain that comes back on itself fails. before()
+  // runs ahead of each request, after() behind each answered one.
+  bool walk(const QString& code, qint32 head, qint32& var,
+            const std::function<void(qint32 index)>& before = {},
+            const std::function<void()>& after = {});
   bool waitFor(const std::function<bool()>& done);
   bool alive() const;
   void enterProgramming();
@@ -90,7 +98,8 @@ private:
   void log(const QString& text);
   std::chrono::milliseconds limit() const;
 
-  VantorCore& core_;
+  TransferContext c_;
+  TransferChain* chain_ = nullptr; // while a download runs
   bool cancelled_ = false;
   bool running_ = false;
   bool failed_ = false;

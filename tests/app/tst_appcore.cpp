@@ -1,9 +1,9 @@
 #include "app/commandline.h"
-#include "app/debuglog.h"
-#include "app/formats.h"
-#include "app/scriptedprompter.h"
+#include "base/debuglog.h"
+#include "base/formats.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "scriptedprompter.h"
 #include "clirun.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"

@@ -1,5 +1,5 @@
-#include "app/debuglog.h"
-#include "app/scriptedprompter.h"
+#include "base/debuglog.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "files/profilefile.h"

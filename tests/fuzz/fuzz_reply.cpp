@@ -3,7 +3,7 @@
 // lines are there for the small hand-helds' display conversion to find. Nothing may crash,
 // read out of bounds or hang.
 
-#include "app/scriptedprompter.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "link/responsedispatcher.h"
 

@@ -3,10 +3,10 @@
 // A core and an in-process virtual scanner for the link tests: the scanner answers on a
 // pseudo-terminal (as a serial port) or behind a loopback relay server.
 
-#include "app/debuglog.h"
-#include "app/scriptedprompter.h"
+#include "base/debuglog.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
@@ -72,7 +72,7 @@ struct Core {
     core.settings().setValue("ConnectMethod", 0);
     core.settings().setValue("SerialPort", device);
     core.settings().setValue("SerialBaud", QString::number(baud));
-    core.link().applySettings();
+    core.applyLinkSettings();
   }
   void useRelay(quint16 port, const QString& user, const QString& password) {
     core.settings().setValue("ConnectMethod", 1);
@@ -80,7 +80,7 @@ struct Core {
     core.settings().setValue("ServerPort", QString::number(port));
     core.settings().setValue("ServerUser", user);
     core.settings().setSecret("ServerPass", password);
-    core.link().applySettings();
+    core.applyLinkSettings();
   }
   // The log's messages without their times.
   QStringList logged() {

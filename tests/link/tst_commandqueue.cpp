@@ -2,8 +2,8 @@
 // per reply, re-sends that lose nothing, giving up, the hold-off, the trace and the lines
 // it refuses.
 
-#include "app/debuglog.h"
-#include "app/scriptedprompter.h"
+#include "base/debuglog.h"
+#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "link/commandqueue.h"
 #include "link/transport.h"

@@ -1,4 +1,4 @@
-#include "app/scriptedprompter.h"
+#include "scriptedprompter.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"

@@ -1,4 +1,4 @@
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "model/programmingstore.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "model/errorlistmodel.h"
 #include "model/limitscheck.h"
 #include "model/programmingstore.h"

@@ -1,7 +1,9 @@
 #include "simfileio.h"
 
-#include "app/prompter.h"
-#include "app/vantorcore.h"
+#include "base/prompter.h"
+#include "base/debuglog.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
 #include "files/nativefile.h"
 #include "model/codes.h"
 #include "simcommands.h"
@@ -646,14 +648,17 @@ public:
     }
     file.close();
     UnattendedPrompter prompter;
-    VantorCore core(&prompter);
-    core.model().selectCommandSet(scanner.profile().model);
-    if (!core.nativeFile().readVtr(path)) {
+    DebugLog log;
+    ProgrammingStore store(&log);
+    ScannerModel model;
+    model.selectCommandSet(scanner.profile().model);
+    NativeFile reader(store, model, log, prompter, nullptr);
+    if (!reader.readVtr(path)) {
       if (error)
         *error = QStringLiteral("cannot read %1: %2").arg(path, prompter.said());
       return false;
     }
-    return Loader(scanner, core.store(), path).run(error);
+    return Loader(scanner, store, path).run(error);
   }
 
   bool save(const QString& path, Scanner& scanner, QString* error) override {
@@ -663,11 +668,14 @@ public:
       return false;
     }
     UnattendedPrompter prompter;
-    VantorCore core(&prompter);
-    core.model().selectCommandSet(scanner.profile().model);
-    readMemory(scanner, core.store());
-    core.nativeFile().setFileType(NativeFile::PlainText);
-    if (!core.nativeFile().writeVtr(path, core.model().commandSet)) {
+    DebugLog log;
+    ProgrammingStore store(&log);
+    ScannerModel model;
+    model.selectCommandSet(scanner.profile().model);
+    readMemory(scanner, store);
+    NativeFile file(store, model, log, prompter, nullptr);
+    file.setFileType(NativeFile::PlainText);
+    if (!file.writeVtr(path, model.commandSet)) {
       if (error)
         *error = QStringLiteral("cannot write %1: %2").arg(path, prompter.said());
       return false;

@@ -2,7 +2,7 @@
 
 // Asks the user with the desktop's message boxes, input boxes and file dialogs.
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 
 class QWidget;
 

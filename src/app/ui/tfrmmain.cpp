@@ -1,8 +1,9 @@
 #include "tfrmmain.h"
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
+#include "files/programmingfilecommands.h"
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
@@ -62,7 +63,7 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   frmErrors = new TfrmErrors(&core_->errorList(), this);
   connect(core_, &VantorCore::errorsFound, frmErrors, &QWidget::show);
   connect(core_, &VantorCore::propertyPanelsHidden, this, &TfrmMain::hidePropertyPanels);
-  connect(core_, &VantorCore::programmingBusyChanged, this,
+  connect(&core_->store(), &ProgrammingStore::busyChanged, this,
           [this](bool busy) { setProgrammingEnabled(!busy); });
   hidePropertyPanels();
 }
@@ -202,7 +203,7 @@ void TfrmMain::buildLinkControls() {
 
   // Every click of the debug switch leaves the link's figures in the log, switched on or not.
   connect(chkDebugging, &QCheckBox::clicked, this, [this, &link] {
-    for (const QString& line : link.debugInformation())
+    for (const QString& line : link.debugInformation(core_->model(), core_->store()))
       core_->debugLog().write(line);
   });
   connect(&link, &ScannerLink::stateChanged, this, &TfrmMain::updateLinkControls);
@@ -252,32 +253,25 @@ void TfrmMain::btnBarDisconnectClick() {
 void TfrmMain::loadSettings(bool fileOnCommandLine) {
   core_->loadSettings(fileOnCommandLine);
   const Settings& s = core_->settings();
+  const WindowPlacement w = s.window();
   // The height only counts together with a stored width.
-  if (s.has(QStringLiteral("WindowWidth")))
-    resize(s.integer(QStringLiteral("WindowWidth")), s.has(QStringLiteral("WindowHeight"))
-                                                         ? s.integer(QStringLiteral("WindowHeight"))
-                                                         : height());
+  if (w.width)
+    resize(*w.width, w.height.value_or(height()));
   // A place on a screen that is no longer attached would hide the window.
-  const QPoint place(s.integer(QStringLiteral("WindowLeft")),
-                     s.integer(QStringLiteral("WindowTop")));
-  if (s.has(QStringLiteral("WindowLeft")) && s.has(QStringLiteral("WindowTop")) &&
-      QGuiApplication::screenAt(place + QPoint(40, 20)))
-    move(place);
-  const int tab = s.integer(QStringLiteral("TabIndex"));
-  if (tab >= 0 && tab < pgcMain->count())
-    pgcMain->setCurrentIndex(tab);
+  if (w.left && w.top) {
+    const QPoint place(*w.left, *w.top);
+    if (QGuiApplication::screenAt(place + QPoint(40, 20)))
+      move(place);
+  }
+  if (w.tab >= 0 && w.tab < pgcMain->count())
+    pgcMain->setCurrentIndex(w.tab);
   // Connect at start when the user wants it, once the window is up.
-  if (s.flag(QStringLiteral("AutoSerialConnect")) && !core_->link().serialPort().isOpen())
+  if (s.link().autoConnect && !core_->link().serialPort().isOpen())
     QTimer::singleShot(0, this, &TfrmMain::btnBarConnectClick);
 }
 
 bool TfrmMain::storeSettings() {
-  Settings& s = core_->settings();
-  s.setValue(QStringLiteral("WindowWidth"), width());
-  s.setValue(QStringLiteral("WindowHeight"), height());
-  s.setValue(QStringLiteral("WindowLeft"), x());
-  s.setValue(QStringLiteral("WindowTop"), y());
-  s.setValue(QStringLiteral("TabIndex"), pgcMain->currentIndex());
+  core_->settings().setWindow({width(), height(), x(), y(), pgcMain->currentIndex()});
   return core_->storeSettings();
 }
 
@@ -301,11 +295,11 @@ void TfrmMain::buildStatusBar() {
   prgStatus->setValue(0);
   statusBar()->addPermanentWidget(prgStatus);
 
-  connect(core_, &VantorCore::statusTextChanged, this, [this](int panel, const QString& text) {
+  connect(&core_->status(), &StatusBoard::textChanged, this, [this](int panel, const QString& text) {
     if (panel >= 0 && panel < int(statusPanels.size()))
       statusPanels[size_t(panel)]->setText(text);
   });
-  connect(core_, &VantorCore::progressChanged, this, [this](int value, int maximum) {
+  connect(&core_->status(), &StatusBoard::progressChanged, this, [this](int value, int maximum) {
     prgStatus->setRange(0, qMax(1, maximum));
     prgStatus->setValue(qBound(0, value, qMax(1, maximum)));
   });
@@ -337,11 +331,11 @@ void TfrmMain::setProgrammingEnabled(bool enabled) {
 }
 
 void TfrmMain::mnuProgrammingOpenClick() {
-  core_->nativeFile().openProgramming();
+  core_->fileCommands().openProgramming();
 }
 
 void TfrmMain::mnuProgrammingSaveClick() {
-  core_->nativeFile().saveProgramming();
+  core_->fileCommands().saveProgramming();
 }
 
 void TfrmMain::mnuProgrammingClearClick() {
@@ -355,7 +349,7 @@ void TfrmMain::btnBarDownloadClick() {
 void TfrmMain::cmdIntegrityDumpClick() {
   const QString path = core_->writeIntegrityDump(windowTitle());
   if (!path.isEmpty())
-    core_->setStatusText(VantorCore::MessagePanel, tr("Integrity dump written to %1").arg(path));
+    core_->status().setText(StatusBoard::MessagePanel, tr("Integrity dump written to %1").arg(path));
 }
 
 void TfrmMain::mnuHelpAboutClick() {

@@ -1,7 +1,7 @@
 // The main window's scanner-settings controls: the radio settings dialog, the status
 // window, the global lockout list and the battery indicator in the status bar.
 
-#include "app/debuglog.h"
+#include "base/debuglog.h"
 #include "app/vantorcore.h"
 #include "features/mixer.h"
 #include "features/radiosettings.h"
@@ -65,7 +65,7 @@ void TfrmMain::buildRadioControls() {
   lblBatteryVoltage->setObjectName(QStringLiteral("lblBatteryVoltage"));
   lblBatteryVoltage->setToolTip(tr("Scanner battery"));
   statusBar()->addPermanentWidget(lblBatteryVoltage);
-  RadioSettings& settings = core_->dispatcher().radioSettings();
+  RadioSettings& settings = core_->radioSettings();
   connect(&settings, &RadioSettings::batteryChanged, this, &TfrmMain::showBattery);
   // A reading is of the scanner that gave it.
   connect(&core_->link(), &ScannerLink::disconnecting, lblBatteryVoltage, &QLabel::clear);
@@ -89,6 +89,6 @@ void TfrmMain::mnuRadioStatusClick() {
 }
 
 void TfrmMain::mnuRadioLockoutsClick() {
-  frmLockouts->fill(core_->dispatcher().radioSettings().lockouts());
+  frmLockouts->fill(core_->radioSettings().lockouts());
   frmLockouts->exec();
 }

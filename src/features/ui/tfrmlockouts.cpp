@@ -1,6 +1,6 @@
 #include "features/ui/tfrmlockouts.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "app/vantorcore.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
@@ -42,7 +42,7 @@ TfrmLockouts::TfrmLockouts(VantorCore& core, QWidget* parent) : QDialog(parent),
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(lstLockouts);
   layout->addLayout(buttons);
-  RadioSettings& rs = core_.dispatcher().radioSettings();
+  RadioSettings& rs = core_.radioSettings();
   connect(&rs, &RadioSettings::lockoutsChanged, this, &TfrmLockouts::fill);
   fill(rs.lockouts());
 }
@@ -54,7 +54,7 @@ void TfrmLockouts::fill(const QStringList& frequencies) {
 }
 
 void TfrmLockouts::refresh() {
-  core_.dispatcher().radioSettings().refreshLockouts();
+  core_.radioSettings().refreshLockouts();
 }
 
 void TfrmLockouts::add() {
@@ -65,13 +65,13 @@ void TfrmLockouts::add() {
   if (!text || *text == initial)
     return;
   // A text that is no frequency is not sent.
-  const QString frequency = lockoutFrequency(*text, core_.model().name);
+  const QString frequency = lockoutFrequency(*text, core_.model().capabilities());
   if (frequency.isEmpty()) {
     core_.prompter().error(*text +
                            QStringLiteral(" is not a frequency this scanner can lock out."));
     return;
   }
-  core_.dispatcher().radioSettings().addLockout(frequency);
+  core_.radioSettings().addLockout(frequency);
 }
 
 void TfrmLockouts::removeSelected() {
@@ -79,9 +79,9 @@ void TfrmLockouts::removeSelected() {
   if (!item)
     return;
   const QString frequency =
-      core_.dispatcher().radioSettings().lockouts().value(lstLockouts->row(item));
+      core_.radioSettings().lockouts().value(lstLockouts->row(item));
   if (!frequency.isEmpty())
-    core_.dispatcher().radioSettings().removeLockouts({frequency});
+    core_.radioSettings().removeLockouts({frequency});
 }
 
 void TfrmLockouts::clearAll() {
@@ -89,7 +89,7 @@ void TfrmLockouts::clearAll() {
           Prompter::Kind::Confirmation, QStringLiteral("Really clear all global lockouts?"),
           Prompter::Buttons{Prompter::Button::Yes, Prompter::Button::No}) != Prompter::Button::Yes)
     return;
-  RadioSettings& rs = core_.dispatcher().radioSettings();
+  RadioSettings& rs = core_.radioSettings();
   rs.removeLockouts(rs.lockouts());
 }
 
@@ -114,7 +114,7 @@ void TfrmLockouts::load() {
   lstLockouts->addItems(lines);
   QStringList frequencies;
   for (const QString& line : lines) {
-    const QString f = lockoutFrequency(line, core_.model().name);
+    const QString f = lockoutFrequency(line, core_.model().capabilities());
     if (f.isEmpty())
       core_.log(QStringLiteral("lockOut(): not a frequency, skipped: ") + line);
     else
@@ -125,7 +125,7 @@ void TfrmLockouts::load() {
                    QStringLiteral(" line(s) of the file are not frequencies this scanner can "
                                   "lock out; they were skipped."));
   if (!frequencies.isEmpty())
-    core_.dispatcher().radioSettings().addLockouts(frequencies);
+    core_.radioSettings().addLockouts(frequencies);
 }
 
 void TfrmLockouts::save() {

@@ -93,7 +93,7 @@ TfrmRadioSettings::TfrmRadioSettings(VantorCore& core, QWidget* parent)
 }
 
 void TfrmRadioSettings::fill() {
-  const RadioSettingsValues v = core_.dispatcher().radioSettings().values();
+  const RadioSettingsValues v = core_.radioSettings().values();
   const ScannerModel& model = core_.model();
   const QSignalBlocker b1(cmbRadioBeep), b2(cmbRadioBacklight), b3(cmbAPCO), b4(cmbAPCOThreshold);
   cmbRadioBeep->setCurrentIndex(v.beepItem);
@@ -102,17 +102,17 @@ void TfrmRadioSettings::fill() {
   chkRadioAutoGainAnalogue->setChecked(v.autoGainAnalogue);
   chkRadioAutoGainDigital->setChecked(v.autoGainDigital);
   QLineEdit* lines[] = {txtRadioOpening1, txtRadioOpening2, txtRadioOpening3, txtRadioOpening4};
-  const bool two = RadioSettings::isTwoLineModel(model.name);
+  const ModelCapabilities caps = model.capabilities();
   for (int i = 0; i < 4; ++i) {
     lines[i]->setText(v.openingLines.value(i));
-    lines[i]->setEnabled(!two || i < 2);
+    lines[i]->setEnabled(i < caps.openingLines());
   }
   // The advanced command set has neither battery save nor a backlight choice.
   const bool advanced = model.commandSet == AdvancedBase;
   chkRadioBatterySave->setEnabled(!advanced);
   cmbRadioBacklight->setEnabled(!advanced);
   cmbRadioBacklight->setCurrentIndex(v.backlightItem);
-  grpAPCO->setEnabled(model.name.contains(QLatin1String("96")));
+  grpAPCO->setEnabled(caps.apco);
   const int mode = cmbAPCO->findText(v.apcoMode);
   if (mode >= 0)
     cmbAPCO->setCurrentIndex(mode);
@@ -126,7 +126,7 @@ void TfrmRadioSettings::centre() {
 }
 
 void TfrmRadioSettings::refresh() {
-  refreshing_ = core_.dispatcher().radioSettings().refresh();
+  refreshing_ = core_.radioSettings().refresh();
 }
 
 void TfrmRadioSettings::accept() {
@@ -142,6 +142,6 @@ void TfrmRadioSettings::accept() {
   v.backlightItem = cmbRadioBacklight->currentIndex();
   v.apcoMode = cmbAPCO->currentText();
   v.apcoThreshold = cmbAPCOThreshold->currentText().toInt();
-  core_.dispatcher().radioSettings().write(v);
+  core_.radioSettings().write(v);
   QDialog::accept();
 }

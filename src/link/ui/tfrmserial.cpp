@@ -1,9 +1,9 @@
 #include "tfrmserial.h"
 
-#include "app/debuglog.h"
-#include "app/prompter.h"
+#include "base/debuglog.h"
+#include "base/prompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
@@ -115,39 +115,40 @@ void TfrmSerial::chooseMethod(bool network) {
 }
 
 void TfrmSerial::showSettings() {
-  const Settings& s = core_->settings();
-  chooseMethod(s.integer(QStringLiteral("ConnectMethod")) == 1);
+  const LinkSettings s = core_->settings().link();
+  chooseMethod(s.network);
   cmbPort->clear();
   cmbPort->addItems(core_->serialPortNames());
-  cmbPort->setCurrentIndex(cmbPort->findText(s.text(QStringLiteral("SerialPort"))));
-  const int baud = cmbBaud->findText(s.text(QStringLiteral("SerialBaud")));
+  cmbPort->setCurrentIndex(cmbPort->findText(s.serialPort));
+  const int baud = cmbBaud->findText(s.serialBaud);
   cmbBaud->setCurrentIndex(baud >= 0 ? baud : cmbBaud->count() - 1);
-  cmbServerIP->setEditText(s.text(QStringLiteral("ServerIP")));
-  txtServerPort->setText(s.text(QStringLiteral("ServerPort")));
-  txtUser->setText(s.text(QStringLiteral("ServerUser")));
-  txtPass->setText(s.secret(QStringLiteral("ServerPass")));
+  cmbServerIP->setEditText(s.serverHost);
+  txtServerPort->setText(s.serverPort);
+  txtUser->setText(s.serverUser);
+  txtPass->setText(s.serverPassword);
   passwordEdited_ = false;
-  const int rate = s.integer(QStringLiteral("PollRate"));
+  const int rate = s.pollRatePosition;
   cmbRadioPollRate->setCurrentIndex(rate >= 0 && rate < cmbRadioPollRate->count() ? rate : 1);
-  chkAutoSerialConnect->setChecked(s.flag(QStringLiteral("AutoSerialConnect")));
+  chkAutoSerialConnect->setChecked(s.autoConnect);
   lblStatus->clear();
 }
 
 void TfrmSerial::applySettings() {
-  Settings& s = core_->settings();
-  s.setValue(QStringLiteral("ConnectMethod"), chkNetwork->isChecked() ? 1 : 0);
-  s.setValue(QStringLiteral("SerialPort"), cmbPort->currentText());
-  s.setValue(QStringLiteral("SerialBaud"), cmbBaud->currentText());
-  s.setValue(QStringLiteral("ServerIP"), cmbServerIP->currentText().trimmed());
-  s.setValue(QStringLiteral("ServerPort"), txtServerPort->text().trimmed());
-  s.setValue(QStringLiteral("ServerUser"), txtUser->text());
-  s.setValue(QStringLiteral("PollRate"), cmbRadioPollRate->currentIndex());
-  s.setValue(QStringLiteral("AutoSerialConnect"), chkAutoSerialConnect->isChecked());
+  LinkSettings s = core_->settings().link();
+  s.network = chkNetwork->isChecked();
+  s.serialPort = cmbPort->currentText();
+  s.serialBaud = cmbBaud->currentText();
+  s.serverHost = cmbServerIP->currentText().trimmed();
+  s.serverPort = txtServerPort->text().trimmed();
+  s.serverUser = txtUser->text();
+  s.pollRatePosition = cmbRadioPollRate->currentIndex();
+  s.autoConnect = chkAutoSerialConnect->isChecked();
+  core_->settings().setLink(s);
   if (passwordEdited_)
-    core_->setPassword(QStringLiteral("ServerPass"), txtPass->text());
+    core_->setRelayPassword(txtPass->text());
   passwordEdited_ = false;
   core_->storeSettings();
-  core_->link().applySettings();
+  core_->applyLinkSettings();
   core_->link().setPollRate(cmbRadioPollRate->currentText().toInt());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
+#include "files/programmingfilecommands.h"
 #include "model/codes.h"
 #include "model/programmingbrowser.h"
 #include "propertypanels.h"
@@ -143,7 +144,7 @@ void ProgrammingPage::mnuPopupSaveVTRClick() {
   // The system of the selected node, or of its parent for a site or group.
   const int system = browser_.selection().systemPosition;
   if (lstPrgSysGrp->currentIndex().isValid() && system >= 0)
-    core_.nativeFile().saveSystemProgramming(system);
+    core_.fileCommands().saveSystemProgramming(system);
 }
 
 void ProgrammingPage::placeGrid(QWidget* host) {
@@ -157,7 +158,7 @@ void ProgrammingPage::placeGrid(QWidget* host) {
 
 void ProgrammingPage::applyColumns() {
   const QList<int> hidden =
-      ProgrammingGridModel::hiddenColumns(browser_.grid().mode(), core_.model().name);
+      ProgrammingGridModel::hiddenColumns(browser_.grid().mode(), core_.model().capabilities());
   for (int c = 0; c < ProgrammingGridModel::ColumnCount; ++c)
     lstPrg->setColumnHidden(c, hidden.contains(c));
   lstPrg->resizeColumnsToContents();

@@ -1,6 +1,7 @@
 #include "downloadwindow.h"
 
 #include "app/vantorcore.h"
+#include "base/statusboard.h"
 #include "tfrmselectsystems.h"
 #include "transfer/download.h"
 
@@ -8,7 +9,7 @@
 #include <algorithm>
 
 void runDownload(VantorCore& core, QWidget* parent) {
-  Downloader d(core);
+  Downloader d(core.transfers());
   QProgressDialog busy(parent);
   busy.setWindowTitle(QStringLiteral("Please wait"));
   busy.setObjectName(QStringLiteral("frmBusy"));
@@ -24,7 +25,7 @@ void runDownload(VantorCore& core, QWidget* parent) {
     else
       busy.hide();
   });
-  QObject::connect(&core, &VantorCore::progressChanged, &busy, [&busy](int value, int maximum) {
+  QObject::connect(&core.status(), &StatusBoard::progressChanged, &busy, [&busy](int value, int maximum) {
     busy.setMaximum(std::max(maximum, 1));
     busy.setValue(std::min(value, std::max(maximum, 1)));
   });

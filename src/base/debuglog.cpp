@@ -15,6 +15,9 @@ void DebugLog::log(const QString& message) {
 
 void DebugLog::write(const QString& line) {
   lines_.append(line);
+  // Trimmed a tenth at a time, so a full log does not shift its lines for every new one.
+  if (lines_.size() > kMaxLines + kMaxLines / 10)
+    lines_.remove(0, lines_.size() - kMaxLines);
   Q_EMIT lineAdded(line);
 }
 

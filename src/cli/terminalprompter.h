@@ -4,7 +4,7 @@
 // error. Without a terminal, questions take the cautious answer unless assumeYes is set,
 // and secret inputs come from an environment variable.
 
-#include "prompter.h"
+#include "base/prompter.h"
 
 class TerminalPrompter : public Prompter {
 public:

@@ -1,9 +1,9 @@
 #include "linkoptions.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "app/vantorcore.h"
 #include "files/settings.h"
-#include "scannerlink.h"
+#include "link/scannerlink.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ std::optional<QString> applyLinkOptions(QStringList& args, VantorCore& core, Pro
   const auto baud = take(args, QStringLiteral("--baud"));
   const auto relay = take(args, QStringLiteral("--relay"));
   const auto user = take(args, QStringLiteral("--user"));
-  Settings& s = core.settings();
+  LinkSettings s = core.settings().link();
   if (serial && relay)
     return QStringLiteral("choose --serial or --relay, not both");
   if (!serial && !relay)
@@ -42,9 +42,9 @@ std::optional<QString> applyLinkOptions(QStringList& args, VantorCore& core, Pro
     if (!ScannerLink::baudRates().contains(rate))
       return QStringLiteral("--baud takes one of ") +
              ScannerLink::baudRates().join(QStringLiteral(", "));
-    s.setValue(QStringLiteral("ConnectMethod"), 0);
-    s.setValue(QStringLiteral("SerialPort"), *serial);
-    s.setValue(QStringLiteral("SerialBaud"), rate);
+    s.network = false;
+    s.serialPort = *serial;
+    s.serialBaud = rate;
   } else {
     if (baud)
       return QStringLiteral("--baud goes with --serial");
@@ -60,12 +60,12 @@ std::optional<QString> applyLinkOptions(QStringList& args, VantorCore& core, Pro
     if (!password || password->isEmpty())
       return QStringLiteral("the relay server needs a password (set ") +
              QLatin1String(kRelayPasswordVariable) + QLatin1Char(')');
-    s.setValue(QStringLiteral("ConnectMethod"), 1);
-    s.setValue(QStringLiteral("ServerIP"), relay->left(colon));
-    s.setValue(QStringLiteral("ServerPort"), QString::number(port));
-    s.setValue(QStringLiteral("ServerUser"), *user);
-    s.setSecret(QStringLiteral("ServerPass"), *password);
+    s.network = true;
+    s.serverHost = relay->left(colon);
+    s.serverPort = QString::number(port);
+    s.serverUser = *user;
+    s.serverPassword = *password;
   }
-  core.link().applySettings();
+  core.link().applySettings(s);
   return std::nullopt;
 }

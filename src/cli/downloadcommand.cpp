@@ -1,8 +1,10 @@
-#include "clidownload.h"
+#include "downloadcommand.h"
 
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
-#include "download.h"
+#include "base/statusboard.h"
+#include "features/radiosettings.h"
+#include "base/waituntil.h"
+#include "transfer/download.h"
 #include "files/nativefile.h"
 #include "link/commandqueue.h"
 #include "link/responsedispatcher.h"
@@ -25,10 +27,9 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
     return QStringLiteral("the scanner did not answer");
   }
   // Nothing but the download talks to the scanner.
-  core.dispatcher().tmrMonitoring.stop();
-  core.dispatcher().tmrBatteryStatus.stop();
+  core.radioSettings().tmrBatteryStatus.stop();
 
-  Downloader d(core);
+  Downloader d(core.transfers());
   QStringList missing = systems;
   d.choose = [&](SystemSelection& s) {
     for (SystemEntry& e : s.entries) {
@@ -40,7 +41,7 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
   QObject::connect(&d, &Downloader::busyText,
                    [&](const QString& text) { progress << text << Qt::endl; });
   int lastShown = -1;
-  QObject::connect(&core, &VantorCore::progressChanged, [&](int value, int maximum) {
+  QObject::connect(&core.status(), &StatusBoard::progressChanged, [&](int value, int maximum) {
     if (value > 0 && value != lastShown) {
       lastShown = value;
       progress << "system " << value << " of " << maximum << Qt::endl;

@@ -1,11 +1,11 @@
-#include "features/settingscommand.h"
+#include "cli/settingscommand.h"
 
-#include "app/terminalprompter.h"
+#include "cli/terminalprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
+#include "base/waituntil.h"
 #include "features/radiosettings.h"
 #include "link/commandqueue.h"
-#include "link/linkoptions.h"
+#include "cli/linkoptions.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 
@@ -21,8 +21,8 @@ int fail(const QString& message) {
 } // namespace
 
 QStringList settingsReport(VantorCore& core) {
-  ResponseDispatcher& d = core.dispatcher();
-  RadioSettings& rs = d.radioSettings();
+  const ReplyCache& d = core.dispatcher().cache();
+  RadioSettings& rs = core.radioSettings();
   const RadioSettingsValues v = rs.values();
   QStringList out;
   auto line = [&out](const char* name, const QString& value) {
@@ -69,7 +69,7 @@ int runSettingsCommand(QStringList args, TerminalPrompter& prompter) {
   if (!args.isEmpty())
     return fail(QStringLiteral("settings takes only the link options (try --help)"));
   ScannerLink& link = core.link();
-  RadioSettings& rs = core.dispatcher().radioSettings();
+  RadioSettings& rs = core.radioSettings();
   bool finished = false;
   QObject::connect(&rs, &RadioSettings::fullReadFinished, [&finished] { finished = true; });
   if (!link.connectScanner())

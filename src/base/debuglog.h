@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's debug log: the lines behind the Debug page's memo.
-// log() writes only while debugging is switched on; write() always does.
+// log() writes only while debugging is switched on; write() always does. Only the newest
+// kMaxLines lines are kept: hours of serial tracing must not grow memory without limit.
 
 #include <QObject>
 #include <QStringList>
@@ -9,6 +10,8 @@
 class DebugLog : public QObject {
   Q_OBJECT
 public:
+  static constexpr int kMaxLines = 50000;
+
   explicit DebugLog(QObject* parent = nullptr);
 
   bool isEnabled() const { return enabled_; }
@@ -22,6 +25,7 @@ public:
   // Appends a line whatever the switch says.
   void write(const QString& line);
 
+  // The kept lines, oldest first.
   const QStringList& lines() const { return lines_; }
   void clear();
   // Writes every line to path atomically; false when the file could not be written.

@@ -1,17 +1,17 @@
 // vantor-cli: Vantor's operations without a window.
 
-#include "app/formats.h"
-#include "app/terminalprompter.h"
+#include "base/formats.h"
+#include "cli/terminalprompter.h"
 #include "app/vantorcore.h"
-#include "app/waituntil.h"
-#include "features/settingscommand.h"
+#include "base/waituntil.h"
+#include "cli/settingscommand.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
 #include "link/commandqueue.h"
-#include "link/linkoptions.h"
+#include "cli/linkoptions.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
-#include "transfer/clidownload.h"
+#include "cli/downloadcommand.h"
 #include "vantorversion.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // A prompter that answers from a script and remembers everything it was shown.
 // Used by the tests to assert the exact texts, and by batch runs with fixed answers.
 
-#include "prompter.h"
+#include "base/prompter.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,0 +1,109 @@
+// The typed settings groups: where each group's values are kept.
+
+#include "settings.h"
+
+namespace {
+
+const QString kConnectMethod = QStringLiteral("ConnectMethod");
+const QString kSerialPort = QStringLiteral("SerialPort");
+const QString kSerialBaud = QStringLiteral("SerialBaud");
+const QString kServerIP = QStringLiteral("ServerIP");
+const QString kServerPort = QStringLiteral("ServerPort");
+const QString kServerUser = QStringLiteral("ServerUser");
+const QString kServerPass = QStringLiteral("ServerPass");
+const QString kPollRate = QStringLiteral("PollRate");
+const QString kAutoConnect = QStringLiteral("AutoSerialConnect");
+
+std::optional<int> held(const Settings& s, const QString& key) {
+  if (!s.has(key))
+    return std::nullopt;
+  return s.integer(key);
+}
+
+} // namespace
+
+LinkSettings Settings::link() const {
+  LinkSettings l;
+  l.network = integer(kConnectMethod) == 1;
+  l.serialPort = text(kSerialPort);
+  l.serialBaud = text(kSerialBaud);
+  l.serverHost = text(kServerIP);
+  l.serverPort = text(kServerPort);
+  l.serverUser = text(kServerUser);
+  l.serverPassword = secret(kServerPass);
+  l.pollRatePosition = integer(kPollRate);
+  l.pollRateHeld = isHeld(kPollRate);
+  l.autoConnect = flag(kAutoConnect);
+  return l;
+}
+
+void Settings::setLink(const LinkSettings& l) {
+  setValue(kConnectMethod, l.network ? 1 : 0);
+  setValue(kSerialPort, l.serialPort);
+  setValue(kSerialBaud, l.serialBaud);
+  setValue(kServerIP, l.serverHost);
+  setValue(kServerPort, l.serverPort);
+  setValue(kServerUser, l.serverUser);
+  setValue(kPollRate, l.pollRatePosition);
+  setValue(kAutoConnect, l.autoConnect);
+}
+
+void Settings::setSerialPort(const QString& device) {
+  setValue(kSerialPort, device);
+}
+
+void Settings::setRelayPassword(const QString& password) {
+  setSecret(kServerPass, password);
+}
+
+void Settings::storeRelayPassword(const QString& password, SecretStore& secrets) {
+  storeSecret(kServerPass, password, secrets);
+}
+
+WindowPlacement Settings::window() const {
+  WindowPlacement w;
+  w.width = held(*this, QStringLiteral("WindowWidth"));
+  w.height = held(*this, QStringLiteral("WindowHeight"));
+  w.left = held(*this, QStringLiteral("WindowLeft"));
+  w.top = held(*this, QStringLiteral("WindowTop"));
+  w.tab = integer(QStringLiteral("TabIndex"));
+  return w;
+}
+
+void Settings::setWindow(const WindowPlacement& w) {
+  const auto put = [this](const char* key, const std::optional<int>& value) {
+    if (value)
+      setValue(QLatin1String(key), *value);
+  };
+  put("WindowWidth", w.width);
+  put("WindowHeight", w.height);
+  put("WindowLeft", w.left);
+  put("WindowTop", w.top);
+  setValue(QStringLiteral("TabIndex"), w.tab);
+}
+
+ProgrammingFileSettings Settings::programmingFile() const {
+  ProgrammingFileSettings f;
+  f.reloadAtStart = flag(QStringLiteral("ReloadProgramming"));
+  f.lastFile = text(QStringLiteral("ReloadProgrammingName"));
+  f.lastScanner = text(QStringLiteral("LastScanner"));
+  f.lastCommandSet = integer(QStringLiteral("LastCommandSet"));
+  return f;
+}
+
+void Settings::setLastFile(const QString& path) {
+  setValue(QStringLiteral("ReloadProgrammingName"), path);
+}
+
+void Settings::setLastScanner(const QString& model, int commandSet) {
+  setValue(QStringLiteral("LastScanner"), model);
+  setValue(QStringLiteral("LastCommandSet"), commandSet);
+}
+
+TransferSettings Settings::transfer() const {
+  return {integer(QStringLiteral("PostProgramming"))};
+}
+
+RadioOptions Settings::radio() const {
+  return {flag(QStringLiteral("DisableBatteryWarning"))};
+}

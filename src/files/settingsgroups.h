@@ -1,0 +1,49 @@
+#pragma once
+
+// The settings each part of the program reads, as typed values. Only the settings code
+// knows the keys they are kept under; everything else asks for one of these.
+
+#include <QString>
+#include <optional>
+
+// How the scanner is reached.
+struct LinkSettings {
+  bool network = false;  // through a relay server rather than a serial port
+  QString serialPort;    // the device; empty when none is chosen
+  QString serialBaud;    // one of the offered rates as text; empty: 115200
+  QString serverHost;
+  QString serverPort;
+  QString serverUser;
+  QString serverPassword; // read only: kept in the secret store
+  int pollRatePosition = 1;
+  bool pollRateHeld = false; // the settings held a poll rate of their own
+  bool autoConnect = false;  // connect when Vantor starts
+};
+
+// The main window's size, place and page, as far as they were kept.
+struct WindowPlacement {
+  std::optional<int> width;
+  std::optional<int> height;
+  std::optional<int> left;
+  std::optional<int> top;
+  int tab = 0;
+};
+
+// The programming file reopened at start and the scanner last connected.
+struct ProgrammingFileSettings {
+  bool reloadAtStart = false;
+  QString lastFile;
+  QString lastScanner;
+  int lastCommandSet = 1;
+};
+
+// What the transfers do around programming mode.
+struct TransferSettings {
+  // 0: the scanner is put on hold after programming; other values leave it scanning.
+  int postProgramming = 0;
+};
+
+// The radio settings' own options.
+struct RadioOptions {
+  bool batteryWarningOff = false;
+};
