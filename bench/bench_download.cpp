@@ -8,12 +8,13 @@
 // per command: it is what the program adds to the bound (with the pseudo-terminal's own
 // delivery both ways).
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "base/waituntil.h"
+#include "features/radiosettings.h"
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "scriptedprompter.h"
 #include "simfill.h"
 #include "simlink.h"
 #include "simprofile.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
   core.settings().setValue(QStringLiteral("SerialPort"), pty.devicePath());
   core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
   ScannerLink& link = core.link();
-  link.applySettings();
+  core.applyLinkSettings();
   if (const int poll = option(QStringLiteral("--poll"), 0))
     link.setPollRate(poll);
   if (!link.connectScanner() || !waitUntil([&] { return link.radioConnected(); }, 30s)) {
@@ -100,10 +101,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   waitUntil([&] { return false; }, 2s);
-  core.dispatcher().tmrMonitoring.stop();
-  core.dispatcher().tmrBatteryStatus.stop();
+  core.radioSettings().tmrBatteryStatus.stop();
 
-  Downloader d(core);
+  Downloader d(core.transfers());
   d.choose = [](SystemSelection&) { return true; };
   counting = true;
   QElapsedTimer timer;

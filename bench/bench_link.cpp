@@ -3,12 +3,12 @@
 // scanner's latency plus the command and reply bytes on the wire at the baud rate
 // (ten bits per byte). Options: --latency MS (default 20), --count N (default 200).
 
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/scannerlink.h"
+#include "scriptedprompter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   core.settings().setValue(QStringLiteral("SerialPort"), device);
   core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
   ScannerLink& link = core.link();
-  link.applySettings();
+  core.applyLinkSettings();
   int replies = 0;
   QObject::connect(&link, &ScannerLink::lineReceived, &core, [&replies] { ++replies; });
 

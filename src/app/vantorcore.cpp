@@ -32,7 +32,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
                                                               *prompter, *log_)),
       browser_(new ProgrammingBrowser(*store_, model_, *log_, *status_, this)),
       link_(new ScannerLink(*log_, *prompter, *status_, this)),
-      dispatcher_(new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
+      dispatcher_(
+          new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
       radioSettings_(
           new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)) {
   Q_ASSERT(prompter_);
@@ -57,7 +58,9 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
 
 VantorCore::~VantorCore() = default;
 
-void VantorCore::log(const QString& message) { log_->log(message); }
+void VantorCore::log(const QString& message) {
+  log_->log(message);
+}
 
 bool VantorCore::clearProgramming() {
   if (!prompter_->confirm(QStringLiteral("Really clear programming?")))
@@ -76,8 +79,8 @@ bool VantorCore::checkPrgLimits() {
 }
 
 TransferContext VantorCore::transfers() {
-  return {*link_, *dispatcher_, *store_, model_, *nativeFile_, *prompter_, *log_, *status_,
-          *settings_};
+  return {*link_,     *dispatcher_, *store_,  model_,    *nativeFile_,
+          *prompter_, *log_,        *status_, *settings_};
 }
 
 QString VantorCore::dataFolder() {
@@ -99,8 +102,8 @@ void VantorCore::paramOpen(const QString& path) {
 }
 
 QString VantorCore::writeIntegrityDump(const QString& caption) {
-  const QStringList lines = IndexIntegrity(*store_, log_).integrityDump(
-      {}, QLatin1String(kVantorVersion), caption);
+  const QStringList lines =
+      IndexIntegrity(*store_, log_).integrityDump({}, QLatin1String(kVantorVersion), caption);
   const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -129,10 +132,16 @@ std::unique_ptr<SecretStore> VantorCore::sessionSecretStore(std::unique_ptr<Secr
   });
 }
 
-void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) { secrets_ = std::move(store); }
+void VantorCore::setSecretStore(std::unique_ptr<SecretStore> store) {
+  secrets_ = std::move(store);
+}
 
 void VantorCore::setRelayPassword(const QString& value) {
   settings_->storeRelayPassword(value, secrets());
+}
+
+void VantorCore::setPassword(const QString& key, const QString& value) {
+  settings_->storeSecret(key, value, secrets());
 }
 
 void VantorCore::applyLinkSettings() {

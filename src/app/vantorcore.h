@@ -93,6 +93,8 @@ public:
   // The relay password the user has just entered: kept in the secret store at once, so a
   // missing keychain is reported while the user is still at it.
   void setRelayPassword(const QString& value);
+  // Any password setting (the relay's, the RadioReference account's), kept the same way.
+  void setPassword(const QString& key, const QString& value);
   // Hands the link settings to the link (after they were changed).
   void applyLinkSettings();
   // Wraps keychain so that, when it does not answer, passwords are kept for this run and

@@ -51,6 +51,8 @@ public:
 
   int escapeCount() const { return escapeCount_; }
   const ReplyCache& cache() const { return cache_; }
+  // Starts every slot read afresh (done at connect).
+  void clearSlots() { cache_.clearSlots(); }
   // The lockout list is read afresh: drops what an earlier, unfinished read left.
   void clearGlobalLockouts() { cache_.clearGlobalLockouts(); }
   QString remoteCaption() const { return remoteCaption_; }
@@ -67,8 +69,8 @@ Q_SIGNALS:
   void conversionRequested(int previousCommandSet);
 
   // Programming replies, each record with the index of the request it answers.
-  void systemCountReceived(int count);      // SCT
-  void indexHeadReceived(qint32 head);      // SIH, LIH
+  void systemCountReceived(int count);          // SCT
+  void indexHeadReceived(qint32 head);          // SIH, LIH
   void systemTailReceived(const QString& tail); // SIT
   void systemReceived(const TVTSystem& system);
   void groupReceived(const TVTGroup& group);

@@ -1,9 +1,9 @@
 #include "app/commandline.h"
+#include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/formats.h"
-#include "scriptedprompter.h"
-#include "app/vantorcore.h"
 #include "base/waituntil.h"
+#include "scriptedprompter.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -37,7 +37,9 @@ private Q_SLOTS:
   void numbersIgnoreTheUsersLocale();
 };
 
-void TestAppCore::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+void TestAppCore::initTestCase() {
+  QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestAppCore::logLinesCarryTimeAndOnlyWhileEnabled() {
   DebugLog log;
@@ -92,7 +94,7 @@ void TestAppCore::waitUntilReturnsWhenDoneOrAtTheLimit() {
   QVERIFY(clock.elapsed() >= 45);
 
   int calls = 0;
-  QVERIFY(waitUntil([&] { return ++calls > 0; }, 0ms));  // already done: no waiting at all
+  QVERIFY(waitUntil([&] { return ++calls > 0; }, 0ms)); // already done: no waiting at all
 }
 
 void TestAppCore::commandLine_data() {
@@ -102,9 +104,12 @@ void TestAppCore::commandLine_data() {
   QTest::addColumn<bool>("debug");
   QTest::newRow("nothing") << QStringList{} << "" << false << false;
   QTest::newRow("file") << QStringList{"city.vtr"} << "city.vtr" << false << false;
-  QTest::newRow("slash switches any case") << QStringList{"/NoAudio", "/DEBUG"} << "" << true << true;
-  QTest::newRow("dash switches after file") << QStringList{"a.mem", "-noaudio", "-Debug"} << "a.mem" << true << true;
-  QTest::newRow("switch before file") << QStringList{"-debug", "/home/me/a.vtr"} << "/home/me/a.vtr" << false << true;
+  QTest::newRow("slash switches any case")
+      << QStringList{"/NoAudio", "/DEBUG"} << "" << true << true;
+  QTest::newRow("dash switches after file")
+      << QStringList{"a.mem", "-noaudio", "-Debug"} << "a.mem" << true << true;
+  QTest::newRow("switch before file")
+      << QStringList{"-debug", "/home/me/a.vtr"} << "/home/me/a.vtr" << false << true;
   QTest::newRow("unknown switch is not a switch") << QStringList{"-x"} << "-x" << false << false;
   QTest::newRow("bare word is a file") << QStringList{"debug"} << "debug" << false << false;
 }
@@ -125,12 +130,20 @@ void TestAppCore::commandLineConfigFile_data() {
   QTest::addColumn<QString>("config");
   QTest::addColumn<QString>("file");
   QTest::addColumn<bool>("debug");
-  QTest::newRow("none") << QStringList{"a.vtr"} << "" << "a.vtr" << false;
-  QTest::newRow("slash") << QStringList{"/config", "home.ini"} << "home.ini" << "" << false;
-  QTest::newRow("dash any case, then file") << QStringList{"-CONFIG", "/tmp/x.ini", "a.vtr"} << "/tmp/x.ini" << "a.vtr" << false;
-  QTest::newRow("file first, switches after") << QStringList{"a.vtr", "/debug", "/Config", "c.ini"} << "c.ini" << "a.vtr" << true;
-  QTest::newRow("name that looks like a switch") << QStringList{"/config", "-debug"} << "-debug" << "" << false;
-  QTest::newRow("alone at the end is a file") << QStringList{"/config"} << "" << "/config" << false;
+  QTest::newRow("none") << QStringList{"a.vtr"} << ""
+                        << "a.vtr" << false;
+  QTest::newRow("slash") << QStringList{"/config", "home.ini"} << "home.ini"
+                         << "" << false;
+  QTest::newRow("dash any case, then file")
+      << QStringList{"-CONFIG", "/tmp/x.ini", "a.vtr"} << "/tmp/x.ini"
+      << "a.vtr" << false;
+  QTest::newRow("file first, switches after")
+      << QStringList{"a.vtr", "/debug", "/Config", "c.ini"} << "c.ini"
+      << "a.vtr" << true;
+  QTest::newRow("name that looks like a switch") << QStringList{"/config", "-debug"} << "-debug"
+                                                 << "" << false;
+  QTest::newRow("alone at the end is a file") << QStringList{"/config"} << ""
+                                              << "/config" << false;
 }
 
 void TestAppCore::commandLineConfigFile() {
@@ -164,7 +177,8 @@ void TestAppCore::clearProgrammingAsksFirst() {
   QCOMPARE(prompter.shown().size(), 1);
   QCOMPARE(prompter.shown()[0].kind, Prompter::Kind::Confirmation);
   QCOMPARE(prompter.shown()[0].text, QStringLiteral("Really clear programming?"));
-  QCOMPARE(prompter.shown()[0].buttons, Prompter::Buttons(Prompter::Button::Yes) | Prompter::Button::No);
+  QCOMPARE(prompter.shown()[0].buttons,
+           Prompter::Buttons(Prompter::Button::Yes) | Prompter::Button::No);
   QCOMPARE(core.store().isEmpty(), cleared);
   QCOMPARE(hidden.count(), cleared ? 1 : 0);
 }
@@ -188,14 +202,14 @@ void TestAppCore::scriptedPrompterRecordsAndFallsBackToTheCautiousButton() {
 void TestAppCore::progressStaysWithinItsMaximum() {
   ScriptedPrompter prompter;
   VantorCore core(&prompter);
-  QSignalSpy progress(&core, &VantorCore::progressChanged);
-  core.progressMax(2);
-  core.progressStep();
-  core.progressStep();
-  core.progressStep();
-  QCOMPARE(core.progressValue(), 2);
-  core.progressSet(0);
-  QCOMPARE(core.progressValue(), 0);
+  QSignalSpy progress(&core.status(), &StatusBoard::progressChanged);
+  core.status().progressMax(2);
+  core.status().progressStep();
+  core.status().progressStep();
+  core.status().progressStep();
+  QCOMPARE(core.status().progressValue(), 2);
+  core.status().progressSet(0);
+  QCOMPARE(core.status().progressValue(), 0);
   QCOMPARE(progress.count(), 5);
   QCOMPARE(progress.last()[1].toInt(), 2);
 }

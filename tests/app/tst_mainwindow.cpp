@@ -1,9 +1,9 @@
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/ui/tfrmabout.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "model/ui/tfrmerrors.h"
+#include "scriptedprompter.h"
 #include "vantorversion.h"
 
 #include <QAction>
@@ -81,17 +81,18 @@ void TestMainWindow::clearMenuAsksAndEmptiesTheStore() {
 void TestMainWindow::aboutShowsTheVersion() {
   ScriptedPrompter prompter;
   TfrmMain w(&prompter);
-  QCOMPARE(w.frmAbout->lblVersion->text(), QStringLiteral("Version: ") + QLatin1String(kVantorVersion));
+  QCOMPARE(w.frmAbout->lblVersion->text(),
+           QStringLiteral("Version: ") + QLatin1String(kVantorVersion));
 }
 
 void TestMainWindow::statusPanelsAndProgressFollowTheCore() {
   ScriptedPrompter prompter;
   TfrmMain w(&prompter);
-  w.core().setStatusText(VantorCore::MessagePanel, QStringLiteral("Reading file..."));
+  w.core().status().setText(StatusBoard::MessagePanel, QStringLiteral("Reading file..."));
   QCOMPARE(w.statusPanels[3]->text(), QStringLiteral("Reading file..."));
-  w.core().setStatusText(9, QStringLiteral("ignored"));
-  w.core().progressMax(4);
-  w.core().progressStep();
+  w.core().status().setText(9, QStringLiteral("ignored"));
+  w.core().status().progressMax(4);
+  w.core().status().progressStep();
   QCOMPARE(w.prgStatus->maximum(), 4);
   QCOMPARE(w.prgStatus->value(), 1);
 }

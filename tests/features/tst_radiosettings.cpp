@@ -3,7 +3,9 @@
 // the battery formulas with their thresholds and warning.
 
 #include "features/radiosettings.h"
+#include "features/systemtailprobe.h"
 #include "linkfixture.h"
+#include "model/modelcapabilities.h"
 #include "simfill.h"
 
 #include <QtTest>
@@ -24,7 +26,7 @@ QStringList replyCodes(const QList<QByteArray>& lines) {
 struct Rig {
   explicit Rig(const QString& model) : Rig(profile(model)) {}
   explicit Rig(const vsim::Profile& p) : scanner(p) { c.useSerial(scanner.device()); }
-  RadioSettings& settings() { return c.core.dispatcher().radioSettings(); }
+  RadioSettings& settings() { return c.core.radioSettings(); }
   bool connectAndSettle() {
     if (!c.core.link().connectScanner())
       return false;
@@ -34,7 +36,7 @@ struct Rig {
     return waitUntil(
         [&] {
           return !settings().reading() && c.core.link().queue() &&
-                 c.core.link().queue()->isIdle() && !c.core.dispatcher().tailProbe;
+                 c.core.link().queue()->isIdle() && !c.core.radioSettings().tailProbe().isActive();
         },
         20s);
   }
@@ -105,7 +107,8 @@ void TestRadioSettings::battery() {
   QFETCH(int, commandSet);
   QFETCH(int, raw);
   QFETCH(bool, warningOff);
-  const BatteryReading r = RadioSettings::batteryReading(model, commandSet, raw, warningOff);
+  const BatteryReading r =
+      RadioSettings::batteryReading(capabilitiesOf(model), commandSet, raw, warningOff);
   QTEST(r.labelText, "label");
   QTEST(r.low, "low");
   QTEST(r.warn, "warn");
@@ -186,8 +189,8 @@ void TestRadioSettings::connectReadsEverything() {
   QCOMPARE(v.openingLines.value(0), "HELLO");
   QCOMPARE(v.openingLines.value(1), "WORLD");
   QCOMPARE(rig.settings().lockouts(), QStringList{"01625000"});
-  QVERIFY(!rig.c.core.dispatcher().slotTable("CSP").isEmpty() || model == "SC230");
-  QVERIFY(!rig.c.core.dispatcher().slotTable("BBS").isEmpty() || model == "SC230");
+  QVERIFY(!rig.c.core.dispatcher().cache().slotTable("CSP").isEmpty() || model == "SC230");
+  QVERIFY(!rig.c.core.dispatcher().cache().slotTable("BBS").isEmpty() || model == "SC230");
   // The battery was asked once.
   QVERIFY(codes.contains("BAV"));
 }
@@ -274,9 +277,10 @@ void TestRadioSettings::memoryInStatusBar() {
   const int percent = rig.scanner.scanner.memory().percentUsed();
   QVERIFY(percent > 0);
   QVERIFY(rig.connectAndSettle());
-  QCOMPARE(rig.c.core.statusText(VantorCore::ModelPanel), QString("BCD396T [%1%]").arg(percent));
+  QCOMPARE(rig.c.core.status().text(StatusBoard::ModelPanel),
+           QString("BCD396T [%1%]").arg(percent));
   rig.c.core.link().comPort();
-  QCOMPARE(rig.c.core.statusText(VantorCore::ModelPanel), QString());
+  QCOMPARE(rig.c.core.status().text(StatusBoard::ModelPanel), QString());
 }
 
 // The battery tick asks for the battery and, except on the small hand-helds, the levels;
@@ -285,10 +289,9 @@ void TestRadioSettings::pollsAndRefresh() {
   QFETCH(QString, model);
   Rig rig(model);
   QVERIFY(rig.connectAndSettle());
-  ResponseDispatcher& d = rig.c.core.dispatcher();
+  RadioSettings& d = rig.settings();
   QVERIFY(d.tmrBatteryStatus.isActive());
   d.tmrBatteryStatus.stop();
-  d.tmrMonitoring.stop();
   QVERIFY(rig.settle());
 
   rig.c.lines.clear();
@@ -300,11 +303,11 @@ void TestRadioSettings::pollsAndRefresh() {
 
   d.tmrBatteryStatus.stop();
   rig.c.lines.clear();
-  d.transferActive = true;
+  rig.c.core.link().setTransferActive(true);
   d.pollBattery();
   QVERIFY(rig.c.waitIdle());
   QVERIFY(rig.c.lines.isEmpty());
-  d.transferActive = false;
+  rig.c.core.link().setTransferActive(false);
 
   QVERIFY(rig.settings().refresh());
   QVERIFY(rig.c.waitIdle());
@@ -317,7 +320,7 @@ void TestRadioSettings::pollsAndRefresh() {
 
 void TestRadioSettings::nothingSentWhileDisconnected() {
   Core c;
-  RadioSettings& s = c.core.dispatcher().radioSettings();
+  RadioSettings& s = c.core.radioSettings();
   QVERIFY(!s.startFullRead(RadioSettings::NormalForm));
   QVERIFY(!s.write(s.values()));
   QVERIFY(!s.addLockout("01550000"));

@@ -5,10 +5,12 @@
 #include "app/ui/tfrmmain.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
+#include "features/systemtailprobe.h"
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"
 #include "linkfixture.h"
+#include "model/modelcapabilities.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,12 +34,12 @@ struct Rig {
   }
   // Only the scanner: for a window that brings its own core.
   explicit Rig(const vsim::Profile& p) : scanner(p) {}
-  RadioSettings& settings() { return c.core.dispatcher().radioSettings(); }
+  RadioSettings& settings() { return c.core.radioSettings(); }
   bool settle() {
     return waitUntil(
         [&] {
           return c.core.link().radioConnected() && !settings().reading() && c.core.link().queue() &&
-                 c.core.link().queue()->isIdle() && !c.core.dispatcher().tailProbe;
+                 c.core.link().queue()->isIdle() && !c.core.radioSettings().tailProbe().isActive();
         },
         20s);
   }
@@ -227,7 +229,7 @@ void TestRadioWindows::lockoutFrequencies_data() {
 void TestRadioWindows::lockoutFrequencies() {
   QFETCH(QString, text);
   QFETCH(QString, model);
-  QTEST(lockoutFrequency(text, model), "frequency");
+  QTEST(lockoutFrequency(text, capabilitiesOf(model)), "frequency");
 }
 
 // Save asks before replacing a file and keeps it on No; load locks out every frequency
@@ -304,7 +306,7 @@ void TestRadioWindows::mainWindowControls() {
   core.settings().setValue("ConnectMethod", 0);
   core.settings().setValue("SerialPort", rig.scanner.device());
   core.settings().setValue("SerialBaud", "115200");
-  core.link().applySettings();
+  core.applyLinkSettings();
   QVERIFY(!w.mnuOptionsRadio->isEnabled());
   QVERIFY(!w.mnuRadioLockouts->isEnabled());
   QVERIFY(w.mnuRadioStatus->isEnabled());
@@ -312,8 +314,8 @@ void TestRadioWindows::mainWindowControls() {
   w.btnBarConnectClick();
   QVERIFY(waitUntil(
       [&] {
-        return core.link().radioConnected() && core.dispatcher().radioSettings().batteryRead() &&
-               !core.dispatcher().radioSettings().reading() && core.link().queue()->isIdle();
+        return core.link().radioConnected() && core.radioSettings().batteryRead() &&
+               !core.radioSettings().reading() && core.link().queue()->isIdle();
       },
       20s));
   QVERIFY(w.mnuOptionsRadio->isEnabled());

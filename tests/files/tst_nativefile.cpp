@@ -1,11 +1,12 @@
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/nativefile.h"
+#include "files/programmingfilecommands.h"
 #include "files/storedump.h"
 #include "files/vtrdocument.h"
 #include "files/zipcontainer.h"
 #include "sampleprogramming.h"
+#include "scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,7 @@ struct Fixture {
   }
   ProgrammingStore& store() { return core.store(); }
   NativeFile& file() { return core.nativeFile(); }
+  ProgrammingFileCommands& commands() { return core.fileCommands(); }
 };
 
 } // namespace
@@ -526,7 +528,7 @@ void TestNativeFile::saveAsksBeforeOverwriting() {
   f.prompter.answerText(target);
   if (exists)
     f.prompter.answer(Button(answer));
-  QCOMPARE(f.file().saveProgramming(), written);
+  QCOMPARE(f.commands().saveProgramming(), written);
   QCOMPARE(f.prompter.texts().contains(QStringLiteral("File already exists. Overwrite?")), exists);
   QCOMPARE(readAll(target) == "old", !written);
 }
@@ -550,7 +552,7 @@ void TestNativeFile::openAsksWhetherToClearFirst() {
   f.store().addSystem(QStringLiteral("CNV"), QStringLiteral("Mine"));
   f.prompter.answer(Button(answer));
   f.prompter.answerText(path("open.vtr"));
-  f.file().openProgramming();
+  f.commands().openProgramming();
   QCOMPARE(f.store().systems.size(), systems);
   QVERIFY(f.prompter.texts().first().startsWith(
       QStringLiteral("Do you want to clear existing programming first?")));
@@ -561,9 +563,9 @@ void TestNativeFile::busyFlagAndStatusDuringRead() {
   fillSampleProgramming(source.store(), 2);
   QVERIFY(source.file().writeVtr(path("busy.vtr"), 2));
   Fixture f;
-  f.core.setStatusText(VantorCore::MessagePanel, QStringLiteral("Ready"));
-  QSignalSpy busy(&f.core, &VantorCore::programmingBusyChanged);
-  QSignalSpy status(&f.core, &VantorCore::statusTextChanged);
+  f.core.status().setText(StatusBoard::MessagePanel, QStringLiteral("Ready"));
+  QSignalSpy busy(&f.core.store(), &ProgrammingStore::busyChanged);
+  QSignalSpy status(&f.core.status(), &StatusBoard::textChanged);
   QVERIFY(f.file().readVtr(path("busy.vtr")));
   QCOMPARE(busy.count(), 2);
   QCOMPARE(busy[0][0].toBool(), true);
@@ -573,8 +575,8 @@ void TestNativeFile::busyFlagAndStatusDuringRead() {
     texts << args[1].toString();
   QVERIFY(texts.contains(QStringLiteral("Loading system 1 of 1")));
   QVERIFY(texts.contains(QStringLiteral("Loading group 0 of 2")));
-  QCOMPARE(f.core.statusText(VantorCore::MessagePanel), QStringLiteral("Ready"));
-  QCOMPARE(f.core.progressValue(), 0);
+  QCOMPARE(f.core.status().text(StatusBoard::MessagePanel), QStringLiteral("Ready"));
+  QCOMPARE(f.core.status().progressValue(), 0);
 }
 
 void TestNativeFile::standardZipToolReadsOurArchive() {

@@ -2,11 +2,11 @@
 // per reply, re-sends that lose nothing, giving up, the hold-off, the trace and the lines
 // it refuses.
 
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "link/commandqueue.h"
 #include "link/transport.h"
+#include "scriptedprompter.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -341,13 +341,13 @@ void TestCommandQueue::progressBarsRefuseWhatTheyCannotShow() {
   ScriptedPrompter prompter;
   VantorCore core(&prompter);
   core.debugLog().setEnabled(true);
-  QSignalSpy progress(&core, &VantorCore::progressChanged);
-  core.progressMax(3);
-  core.progressSet(2);
-  core.progressMax(0);
-  core.progressSet(4);
-  QCOMPARE(core.progressMaximum(), 3);
-  QCOMPARE(core.progressValue(), 2);
+  QSignalSpy progress(&core.status(), &StatusBoard::progressChanged);
+  core.status().progressMax(3);
+  core.status().progressSet(2);
+  core.status().progressMax(0);
+  core.status().progressSet(4);
+  QCOMPARE(core.status().progressMaximum(), 3);
+  QCOMPARE(core.status().progressValue(), 2);
   QCOMPARE(progress.count(), 2);
   QCOMPARE(core.debugLog().lines().size(), 1);
   QVERIFY(core.debugLog().lines()[0].endsWith(" - cannot set 0 as max size for progress bars."));

@@ -2,9 +2,13 @@
 // each command set and model family, the chain variables, the display conversion of the
 // small hand-helds, and the replies handed on to the later readers.
 
+#include "features/radiosettings.h"
+#include "features/systemtailprobe.h"
+#include "files/commandsetconversion.h"
 #include "files/storedump.h"
 #include "link/responsedispatcher.h"
 #include "linkfixture.h"
+#include "transfer/transferchain.h"
 
 #include <QtTest>
 
@@ -54,6 +58,12 @@ QByteArray display(const QString& line1, const QString& line2,
           blank + "," + icons1 + "," + icons2 + ",3," + squelch + "," + mute + ",0,00\r")
       .toLatin1();
 }
+
+// What a transfer keeps while it runs: it stores the records the replies bring.
+struct Transfer : TransferChain {
+  explicit Transfer(VantorCore& core)
+      : TransferChain(core.link(), core.dispatcher(), core.store(), core.debugLog()) {}
+};
 
 } // namespace
 
@@ -290,6 +300,7 @@ void TestDispatcher::recordLayouts() {
   QFETCH(QStringList, expected);
   Core c;
   c.core.model().selectCommandSet(model);
+  Transfer transfer(c.core);
   ResponseDispatcher& d = c.core.dispatcher();
   d.setLastRequest(line.left(3), requested);
   QCOMPARE(d.processRequest(line), 1);
@@ -342,10 +353,11 @@ void TestDispatcher::writeResults_data() {
 void TestDispatcher::writeResults() {
   QFETCH(QByteArray, line);
   Core c;
+  Transfer transfer(c.core);
   ResponseDispatcher& d = c.core.dispatcher();
-  d.writingMode = true;
+  c.core.link().setWritingMode(true);
   d.processRequest(line);
-  QTEST(d.chain.lastWriteResult, "result");
+  QTEST(transfer.chain.lastWriteResult, "result");
   QFETCH(QString, logged);
   QVERIFY(c.logged().contains(logged));
   // Writing stores nothing: the records are already in the store.
@@ -387,9 +399,10 @@ void TestDispatcher::createdIndexes() {
   QFETCH(QByteArray, line);
   QFETCH(QString, variable);
   Core c;
+  Transfer transfer(c.core);
   ResponseDispatcher& d = c.core.dispatcher();
   d.processRequest(line);
-  const auto& ch = d.chain;
+  const auto& ch = transfer.chain;
   const QHash<QString, int> values = {{"system", ch.nextSystemIndex},
                                       {"site", ch.createdSiteIndex},
                                       {"group", ch.nextGroupIndex},
@@ -477,7 +490,7 @@ void TestDispatcher::handedOnReplies() {
   QCOMPARE(settings.size(), 1);
   QCOMPARE(settings.first().at(0).toString(), code);
   QTEST(settings.first().at(1).toStringList(), "fields");
-  QTEST(d.setting(code), "fields");
+  QTEST(d.cache().setting(code), "fields");
 }
 
 void TestDispatcher::globalLockouts() {
@@ -506,6 +519,7 @@ void TestDispatcher::quickGroupLockouts() {
   ProgrammingStore& s = c.core.store();
   const int pos = s.addSystem("CNV", "A");
   const qint32 index = s.systems[pos].Index;
+  Transfer transfer(c.core);
   ResponseDispatcher& d = c.core.dispatcher();
   d.setLastRequest("QGL", index);
   d.processRequest("QGL,1121111111\r");
@@ -541,24 +555,24 @@ void TestDispatcher::systemTail() {
   c.core.model().selectCommandSet(model);
   c.core.store().baseIndex = baseBefore;
   ResponseDispatcher& d = c.core.dispatcher();
-  d.tailProbe = true;
+  SystemTailProbe& probe = c.core.radioSettings().tailProbe();
+  probe.start();
+  d.processRequest("SIT,7\r");
   d.processRequest(line);
   QTEST(c.core.store().baseIndex, "baseAfter");
   QFETCH(QString, logged);
   QVERIFY2(c.logged().contains(logged), qPrintable(c.logged().join('\n')));
-  QVERIFY(!d.tailProbe);
+  QVERIFY(!probe.isActive());
   // The probe reads; it stores no system.
   QCOMPARE(c.core.store().systems.size(), 0);
 
   // An empty scanner: the next free index is taken instead.
-  d.tailProbe = true;
-  d.leaveAfterTail = true;
+  probe.start();
   const qint32 before = c.core.store().baseIndex;
   d.processRequest("SIT,-1\r");
   QCOMPARE(c.core.store().baseIndex, before + 1);
   QVERIFY(c.logged().contains("sysTail: System tail is -1, scanner is empty. Using next index."));
-  QVERIFY(!d.tailProbe);
-  QVERIFY(!d.leaveAfterTail);
+  QVERIFY(!probe.isActive());
 }
 
 void TestDispatcher::displayConversionIcons() {
@@ -639,8 +653,8 @@ void TestDispatcher::conversionDeclinedKeepsProgramming() {
   QVERIFY(
       c.logged().contains("serialConnect(): Conversion not done; programming kept unconverted."));
   QVERIFY(!c.logged().contains("serialConnect(): Reloaded..."));
-  QCOMPARE(c.core.statusText(3), QString("Ready"));
-  QVERIFY(!QFile::exists(ResponseDispatcher::conversionFile()));
+  QCOMPARE(c.core.status().text(3), QString("Ready"));
+  QVERIFY(!QFile::exists(CommandSetConversion::conversionFile()));
 }
 
 void TestDispatcher::escapesCountPerConnection() {
@@ -652,12 +666,12 @@ void TestDispatcher::escapesCountPerConnection() {
   QVERIFY(c.logged().contains("hitMenu: menu open, hit 3 of 5, last GLG"));
   QCOMPARE(c.logged().filter("serialProb(): Scanner in wrong mode (NG)").size(), 3);
   // An upload never escapes: it logs and carries on.
-  d.writingMode = true;
+  c.core.link().setWritingMode(true);
   d.processRequest("CIN,NG\r");
   QCOMPARE(d.escapeCount(), 3);
   QVERIFY(c.logged().contains(
       "debugWARNING: Skipped disconnect for invalid mode by request. CORRECT BEFORE RELEASE."));
-  d.writingMode = false;
+  c.core.link().setWritingMode(false);
   Q_EMIT c.core.link().disconnecting();
   QCOMPARE(d.escapeCount(), 0);
 }

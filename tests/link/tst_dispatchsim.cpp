@@ -4,11 +4,13 @@
 // their requests, and bad lines that never stop the link.
 
 #include "app/demoscanner.h"
+#include "files/commandsetconversion.h"
 #include "link/responsedispatcher.h"
 #include "link/serialtransport.h"
 #include "link/transport.h"
 #include "linkfixture.h"
 #include "simfill.h"
+#include "transfer/transferchain.h"
 
 #include <QtTest>
 
@@ -107,13 +109,12 @@ void TestDispatchSim::connectedState() {
   QVERIFY(!caption.isEmpty());
   QCOMPARE(caption.last().first().toString(),
            "Vantor [" + model + " on " + rig.link().transport().where() + "]");
-  QCOMPARE(core.statusText(0), QString("Connected"));
-  QCOMPARE(core.statusText(1), model);
+  QCOMPARE(core.status().text(0), QString("Connected"));
+  QCOMPARE(core.status().text(1), model);
   // The memory reply of the settings read fills the third panel.
-  QVERIFY(core.statusText(2).startsWith(model + " ["));
-  QCOMPARE(core.statusText(3), QString("Ready"));
+  QVERIFY(core.status().text(2).startsWith(model + " ["));
+  QCOMPARE(core.status().text(3), QString("Ready"));
   QCOMPARE(core.dispatcher().remoteCaption(), "Radio Control " + model);
-  QVERIFY(core.dispatcher().tmrMonitoring.isActive());
 
   const QStringList log = rig.c.logged();
   QCOMPARE(log.filter("serialConnect(): Reloaded...").size(), 1);
@@ -122,7 +123,7 @@ void TestDispatchSim::connectedState() {
   QCOMPARE(store.groups.size(), 1);
   // The temporary file is neither reopened at the next start nor left behind.
   QCOMPARE(core.settings().text("ReloadProgrammingName"), QString("/home/user/mine.vtr"));
-  QVERIFY(!QFile::exists(ResponseDispatcher::conversionFile()));
+  QVERIFY(!QFile::exists(CommandSetConversion::conversionFile()));
   // The demo has systems: the probe reads the last one and leaves programming mode.
   QVERIFY2(!log.filter("sysTail(): Channel base").isEmpty(), qPrintable(log.join('\n')));
   QVERIFY(!rig.scanner().programming());
@@ -140,7 +141,6 @@ void TestDispatchSim::connectedState() {
   // Connecting again to the same model converts nothing.
   QVERIFY(rig.link().comPort());
   QVERIFY(!rig.link().radioConnected());
-  QVERIFY(!core.dispatcher().tmrMonitoring.isActive());
   QVERIFY(rig.connectAndSettle());
   QCOMPARE(rig.c.logged().filter("serialConnect(): Reloaded...").size(), 1);
   rig.link().comPort();
@@ -188,7 +188,7 @@ void TestDispatchSim::powerOffEndsLink() {
   QVERIFY(waitUntil([&] { return !rig.link().isOpen(); }, 30s));
   QVERIFY2(rig.c.logged().contains("gotPOF(): Scanner now powered down."),
            qPrintable(rig.c.logged().join("\n")));
-  QCOMPARE(rig.c.core.statusText(0), QString("Disconnected"));
+  QCOMPARE(rig.c.core.status().text(0), QString("Disconnected"));
 }
 
 void TestDispatchSim::slotRepliesFollowTheirRequests() {
@@ -201,14 +201,14 @@ void TestDispatchSim::slotRepliesFollowTheirRequests() {
   for (const char* line : {"PRG", "CSP,3", "CSP,99", "CSP,1", "SSP,5", "EPG"})
     rig.link().queueCommand(line);
   QVERIFY(rig.c.waitIdle());
-  const QMap<int, QStringList> csp = d.slotTable("CSP");
+  const QMap<int, QStringList> csp = d.cache().slotTable("CSP");
   QCOMPARE(csp.keys(), (QList<int>{1, 3}));
   QVERIFY(!csp.value(3).isEmpty());
-  QCOMPARE(d.slotTable("SSP").keys(), QList<int>{5});
+  QCOMPARE(d.cache().slotTable("SSP").keys(), QList<int>{5});
   // Every connection reads its slots afresh: the ten custom searches, nothing left over.
   rig.link().comPort();
   QVERIFY(rig.connectAndSettle());
-  QCOMPARE(d.slotTable("CSP").keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  QCOMPARE(d.cache().slotTable("CSP").keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   rig.link().comPort();
 }
 
@@ -234,15 +234,17 @@ void TestDispatchSim::recordsTakeTheIndexOfTheirRequest() {
   vsim::loadDemo(rig.scanner());
   QVERIFY(rig.connectAndSettle());
   ResponseDispatcher& d = rig.c.core.dispatcher();
+  VantorCore& core = rig.c.core;
+  TransferChain transfer(core.link(), d, core.store(), core.debugLog());
   rig.link().queueCommand("PRG");
   rig.link().queueCommand("SIH");
   QVERIFY(rig.c.waitIdle());
-  const qint32 head = d.chain.indexHead;
+  const qint32 head = transfer.chain.indexHead;
   QVERIFY(head > 0);
   // Two requests queued before either is answered: each record gets its own index.
   rig.link().queueCommand("SIN," + QString::number(head));
   QVERIFY(rig.c.waitIdle());
-  const qint32 second = d.chain.nextSystemIndex;
+  const qint32 second = transfer.chain.nextSystemIndex;
   QVERIFY(second > 0);
   rig.c.core.store().Free();
   d.setLastRequest("SIN", -5);

@@ -82,9 +82,9 @@ void TestLinkSim::serialConnectDisconnectAndAgain() {
     QVERIFY(link.connectScanner());
     QVERIFY(link.isOpen());
     QVERIFY(link.queue());
-    QCOMPARE(c.core.statusText(0), QString("Connecting"));
-    QCOMPARE(c.core.statusText(1), QString("Unknown"));
-    QCOMPARE(c.core.statusText(3), QString("Detecting radio type..."));
+    QCOMPARE(c.core.status().text(0), QString("Connecting"));
+    QCOMPARE(c.core.status().text(1), QString("Unknown"));
+    QCOMPARE(c.core.status().text(3), QString("Detecting radio type..."));
     QVERIFY(c.waitForLines(2));
     QCOMPARE(c.lines[0], QByteArray("MDL,BCD996T"));
     QVERIFY2(c.lines[1].startsWith("VER,"), qPrintable(c.logged().join("\n")));
@@ -96,9 +96,9 @@ void TestLinkSim::serialConnectDisconnectAndAgain() {
     QVERIFY(!link.queue());
     QVERIFY(containsInOrder(c.logged(), kDisconnectLog));
     QVERIFY(c.logged().contains("serialClose: Serial port now closed"));
-    QCOMPARE(c.core.statusText(0), QString("Disconnected"));
-    QCOMPARE(c.core.statusText(1), QString("No Radio"));
-    QCOMPARE(c.core.statusText(3), QString());
+    QCOMPARE(c.core.status().text(0), QString("Disconnected"));
+    QCOMPARE(c.core.status().text(1), QString("No Radio"));
+    QCOMPARE(c.core.status().text(3), QString());
     QCOMPARE(caption.last()[0].toString(), QString("Vantor"));
   }
   QVERIFY(c.prompter.shown().isEmpty());
@@ -113,11 +113,11 @@ void TestLinkSim::serialConnectDisconnectAndAgain() {
 void TestLinkSim::disconnectingAClosedPort() {
   Core c;
   c.useSerial("/dev/null-vantor");
-  c.core.setStatusText(0, "untouched");
+  c.core.status().setText(0, "untouched");
   QVERIFY(!c.core.link().comPort());
   QCOMPARE(c.logged(), QStringList{"comPort(): Received disconnect request on previously "
                                    "disconnected port."});
-  QCOMPARE(c.core.statusText(0), QString("untouched"));
+  QCOMPARE(c.core.status().text(0), QString("untouched"));
 }
 
 void TestLinkSim::serialPortProblems_data() {

@@ -199,7 +199,7 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
   TfrmMain w(&prompter);
   w.core().setSecretStore(std::make_unique<MemorySecretStore>());
   w.core().settings().setValue("SerialPort", sim.device());
-  w.core().link().applySettings();
+  w.core().applyLinkSettings();
   QVERIFY(w.btnBarConnect->isEnabled());
   QVERIFY(w.mnuFileConnect->isEnabled());
   QVERIFY(!w.btnBarDisconnect->isEnabled());

@@ -1,5 +1,6 @@
 #include "base/debuglog.h"
 #include "model/codes.h"
+#include "model/modelcapabilities.h"
 
 #include <QTest>
 
@@ -218,7 +219,7 @@ void TestCodes::displayToScanner() {
   QFETCH(QString, model);
   QFETCH(QString, checked);
   QFETCH(QString, unchecked);
-  QCOMPARE(displayToScannerFreq(text, model), checked);
+  QCOMPARE(displayToScannerFreq(text, capabilitiesOf(model)), checked);
   QCOMPARE(displayToScannerFreqUnchecked(text), unchecked);
 }
 

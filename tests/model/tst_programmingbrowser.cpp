@@ -1,9 +1,10 @@
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/nativefile.h"
+#include "model/modelcapabilities.h"
 #include "model/programmingbrowser.h"
 #include "sampleprogramming.h"
+#include "scriptedprompter.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -356,7 +357,7 @@ void TestProgrammingBrowser::hiddenColumns() {
   QFETCH(int, mode);
   QFETCH(QString, model);
   QFETCH(QList<int>, hidden);
-  QCOMPARE(ProgrammingGridModel::hiddenColumns(GridMode(mode), model), hidden);
+  QCOMPARE(ProgrammingGridModel::hiddenColumns(GridMode(mode), capabilitiesOf(model)), hidden);
 }
 
 void TestProgrammingBrowser::rebuildKeepsTheCurrentSystemAndGroup() {
@@ -409,7 +410,7 @@ void TestProgrammingBrowser::sortingTheGridReordersTheStoreForGood() {
   };
   QCOMPARE(order(s), (QStringList{"1", "7", "25", "300", "1000"}));
   QCOMPARE(f.browser().grid().index(0, 1).data().toString(), QStringLiteral("7"));
-  QCOMPARE(f.core.statusText(VantorCore::MessagePanel), QStringLiteral("Ready"));
+  QCOMPARE(f.core.status().text(StatusBoard::MessagePanel), QStringLiteral("Ready"));
 
   const QString file = dir.filePath(QStringLiteral("sorted.vtr"));
   QVERIFY(f.core.nativeFile().writeVtr(file, 2));

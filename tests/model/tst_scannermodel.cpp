@@ -1,6 +1,7 @@
 #include "base/debuglog.h"
 #include "model/errorlistmodel.h"
 #include "model/limitscheck.h"
+#include "model/modelcapabilities.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 
@@ -147,9 +148,9 @@ void TestScannerModel::restoreFromSettings() {
 
 void TestScannerModel::smallHandheldFamily() {
   for (const char* name : {"SC230", "USC230", "BC246T"})
-    QVERIFY2(ScannerModel::isSmallHandheld(QLatin1String(name)), name);
+    QVERIFY2(capabilitiesOf(QLatin1String(name)).isSmallHandheld(), name);
   for (const char* name : {"UBC246T", "BCD396T", "SC230X", "BR330T"})
-    QVERIFY2(!ScannerModel::isSmallHandheld(QLatin1String(name)), name);
+    QVERIFY2(!capabilitiesOf(QLatin1String(name)).isSmallHandheld(), name);
   QCOMPARE(ScannerModel().name, QStringLiteral("BCD396T"));
   QCOMPARE(ScannerModel().commandSet, 1);
 }

@@ -3,6 +3,7 @@
 // cancelled choice changes nothing, kept programming comes back, and link faults end the
 // download with a message and whole records only.
 
+#include "features/radiosettings.h"
 #include "files/storedump.h"
 #include "linkfixture.h"
 #include "simcommands.h"
@@ -32,8 +33,7 @@ struct Rig {
       return false;
     const bool ok = waitUntil([&] { return link.radioConnected(); }, 20s) && c.waitIdle();
     // Polling would put commands of its own between the download's.
-    c.core.dispatcher().tmrMonitoring.stop();
-    c.core.dispatcher().tmrBatteryStatus.stop();
+    c.core.radioSettings().tmrBatteryStatus.stop();
     return ok && c.waitIdle();
   }
   vsim::Memory& memory() { return scanner.scanner.memory(); }
@@ -352,22 +352,22 @@ void TestDownload::matchesScanner() {
   QVERIFY(rig.connect());
   ProgrammingStore& store = rig.c.core.store();
   VantorCore& core = rig.c.core;
-  Downloader d(core);
+  Downloader d(core.transfers());
   // The programming views are off from the start to the end, the choice included.
   QList<bool> busy;
-  connect(&core, &VantorCore::programmingBusyChanged, [&](bool b) { busy << b; });
+  connect(&core.store(), &ProgrammingStore::busyChanged, [&](bool b) { busy << b; });
   int progressTop = 0;
   int progressMaximum = 0;
-  connect(&core, &VantorCore::progressChanged, [&](int value, int maximum) {
+  connect(&core.status(), &StatusBoard::progressChanged, [&](int value, int maximum) {
     progressTop = std::max(progressTop, value);
     progressMaximum = std::max(progressMaximum, maximum);
   });
   QStringList status;
-  connect(&core, &VantorCore::statusTextChanged, [&](int panel, const QString& text) {
-    if (panel == VantorCore::MessagePanel)
+  connect(&core.status(), &StatusBoard::textChanged, [&](int panel, const QString& text) {
+    if (panel == StatusBoard::MessagePanel)
       status << text;
   });
-  const QString statusBefore = core.statusText(VantorCore::MessagePanel);
+  const QString statusBefore = core.status().text(StatusBoard::MessagePanel);
   int offered = 0;
   bool busyWhileChoosing = false;
   d.choose = [&](SystemSelection& s) {
@@ -384,7 +384,7 @@ void TestDownload::matchesScanner() {
   // The bars count systems, step through all of them and are emptied at the end.
   QCOMPARE(progressMaximum, systems);
   QCOMPARE(progressTop, systems);
-  QCOMPARE(core.progressValue(), 0);
+  QCOMPARE(core.status().progressValue(), 0);
   QCOMPARE(status,
            (QStringList{"Fetching programming from scanner, please wait...", statusBefore}));
   // ensureSites() adds nothing where the scanner has sites for every trunked system.
@@ -393,8 +393,7 @@ void TestDownload::matchesScanner() {
   QVERIFY(store.baseIndex > largestIndex(store));
   QVERIFY(rig.c.waitIdle());
   QVERIFY(!rig.scanner.scanner.programming());
-  QVERIFY(!rig.c.core.dispatcher().transferActive);
-  QVERIFY(!rig.c.core.dispatcher().systemFilter);
+  QVERIFY(!rig.c.core.link().transferActive());
   QCOMPARE(rig.c.prompter.shown().size(), 0);
   const QStringList log = rig.c.logged();
   QCOMPARE(log.filter("Last system hit").size(), 1);
@@ -467,7 +466,7 @@ void TestDownload::everyField() {
   QString why;
   QVERIFY2(varyMemory(rig.scanner.scanner, &why), qPrintable(why));
   QVERIFY(rig.connect());
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
   QVERIFY(rig.c.waitIdle());
 
@@ -493,7 +492,7 @@ void TestDownload::baseAboveScannerIndexes() {
   QVERIFY(rig.connect());
   ProgrammingStore& store = rig.c.core.store();
   store.baseIndex = 0;
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
   QVERIFY(!store.systems.isEmpty());
   QVERIFY2(store.baseIndex > largestIndex(store), qPrintable(QString::number(store.baseIndex)));
@@ -503,7 +502,7 @@ void TestDownload::baseAboveScannerIndexes() {
 void TestDownload::emptyScanner() {
   Rig rig("BCD996T");
   QVERIFY(rig.connect());
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   bool asked = false;
   d.choose = [&](SystemSelection&) { return asked = true; };
   QCOMPARE(d.dnldPrg(), Downloader::Result::Empty);
@@ -522,7 +521,7 @@ void TestDownload::cancelledChoiceChangesNothing() {
   const qint32 sys = store.systems[store.addSystem("CNV", "Local")].Index;
   store.addGroup(sys, "C", "Mine");
   const qint32 base = store.baseIndex;
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   d.choose = [](SystemSelection& s) {
     s.tickAll(false);
     return false;
@@ -541,7 +540,7 @@ void TestDownload::chosenSystemsOnly() {
   Rig rig("BCD996T");
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   QString chosen;
   d.choose = [&](SystemSelection& s) {
     s.tickAll(false);
@@ -566,7 +565,7 @@ void TestDownload::localProgrammingKept() {
   ProgrammingStore& store = rig.c.core.store();
   const qint32 sys = store.systems[store.addSystem("CNV", "Local")].Index;
   store.addGroup(sys, "C", "Mine");
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   d.choose = [](SystemSelection& s) {
     if (!s.offerClearLocal)
       return false;
@@ -584,7 +583,7 @@ void TestDownload::localProgrammingKept() {
 
 void TestDownload::notConnected() {
   Core c;
-  Downloader d(c.core);
+  Downloader d(c.core.transfers());
   QCOMPARE(d.dnldPrg(), Downloader::Result::NotConnected);
   QVERIFY(!d.message().isEmpty());
 }
@@ -593,12 +592,12 @@ void TestDownload::cancelWhileFetching() {
   Rig rig("BCD996T");
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   bool fetching = false;
   connect(&d, &Downloader::busyText,
           [&](const QString& text) { fetching = text == "Fetching programming from scanner..."; });
   // The cancel button, pressed once the first groups have arrived.
-  connect(&rig.c.core.dispatcher(), &ResponseDispatcher::programmingReceived, [&] {
+  connect(&d, &Downloader::programmingReceived, [&] {
     if (fetching && !rig.c.core.store().groups.isEmpty())
       d.cancel();
   });
@@ -612,7 +611,7 @@ void TestDownload::cancelWhileFetching() {
     QVERIFY(rig.memory().find(g.Index) && rig.memory().find(g.Index)->value("name") == g.Name);
   QVERIFY(rig.c.waitIdle());
   QVERIFY(!rig.scanner.scanner.programming());
-  QVERIFY(!rig.c.core.dispatcher().transferActive);
+  QVERIFY(!rig.c.core.link().transferActive());
 }
 
 void TestDownload::faults_data() {
@@ -652,7 +651,7 @@ void TestDownload::faults() {
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
   QVERIFY(rig.scanner.session.commandCount() < into);
-  Downloader d(rig.c.core);
+  Downloader d(rig.c.core.transfers());
   const Downloader::Result result = d.dnldPrg();
   ProgrammingStore& store = rig.c.core.store();
   if (completes) {
@@ -678,7 +677,7 @@ void TestDownload::faults() {
     const vsim::Record* m = rig.memory().find(c.Index);
     QVERIFY(m && m->value("name") == c.Name);
   }
-  QVERIFY(!rig.c.core.dispatcher().transferActive);
+  QVERIFY(!rig.c.core.link().transferActive());
 }
 
 QTEST_GUILESS_MAIN(TestDownload)
