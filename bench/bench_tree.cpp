@@ -2,10 +2,10 @@
 // and trunk frequencies in proportion) to a complete tree in a real tree view, and to a
 // filled grid for a group of 1,000 channels.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "generate.h"
 #include "model/programmingbrowser.h"
+#include "scriptedprompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,10 +2,10 @@
 // channels (with systems, groups, sites, trunk frequencies, talkgroups and bandplans in
 // proportion), plain and zipped, and reports the times and the growth from one to the other.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "generate.h"
+#include "scriptedprompter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

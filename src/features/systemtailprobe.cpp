@@ -7,11 +7,10 @@
 #include "model/scannermodel.h"
 
 SystemTailProbe::SystemTailProbe(ScannerLink& link, ResponseDispatcher& replies,
-                                 ProgrammingStore& store, const ScannerModel& model,
-                                 DebugLog& log, QObject* parent)
+                                 ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
+                                 QObject* parent)
     : QObject(parent), link_(link), replies_(replies), store_(store), model_(model), log_(log) {
-  connect(&replies_, &ResponseDispatcher::systemTailReceived, this,
-          &SystemTailProbe::tailReceived);
+  connect(&replies_, &ResponseDispatcher::systemTailReceived, this, &SystemTailProbe::tailReceived);
   connect(&replies_, &ResponseDispatcher::systemReceived, this, &SystemTailProbe::systemReceived);
   connect(&replies_, &ResponseDispatcher::recordRefused, this, &SystemTailProbe::refused);
   connect(&link_, &ScannerLink::disconnecting, this, [this] {

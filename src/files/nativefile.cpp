@@ -77,11 +77,12 @@ bool NativeFile::writeVtr(const QString& path, int commandSet) {
     QCoreApplication::processEvents();
     QString password;
     if (fileType_ == ZippedAes)
-      password = prompter_
-                     .input(QStringLiteral("Encrypt File..."),
-                            QStringLiteral("Enter password to encrypt file using AES-256 encryption"),
-                            QString(), true)
-                     .value_or(QString());
+      password =
+          prompter_
+              .input(QStringLiteral("Encrypt File..."),
+                     QStringLiteral("Enter password to encrypt file using AES-256 encryption"),
+                     QString(), true)
+              .value_or(QString());
     const auto archive = zipcontainer::build(QFileInfo(path).fileName(), bytes, password);
     if (!archive) {
       log_.log(QStringLiteral("writeVtr(): Unable to compress ") + path);

@@ -24,8 +24,8 @@ public:
   // The save dialog's file types, by position.
   enum FileType { PlainText = 1, Zipped = 2, ZippedAes = 3 };
 
-  NativeFile(ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
-             Prompter& prompter, StatusBoard* status, QObject* parent = nullptr);
+  NativeFile(ProgrammingStore& store, const ScannerModel& model, DebugLog& log, Prompter& prompter,
+             StatusBoard* status, QObject* parent = nullptr);
 
   // Reads path into the store. False when the user declined a conversion or the file
   // held no programming (the user is told); the store is then left as it was.

@@ -33,10 +33,9 @@ bool ProgrammingFileCommands::openProgramming() {
     if (answer == Prompter::Button::Yes)
       store_.Free();
   }
-  const auto path = prompter_.chooseFile(Prompter::FileDialog::Open,
-                                         QStringLiteral("Open programming"),
-                                         NativeFile::fileFilters().join(QStringLiteral(";;")),
-                                         file_.reloadProgrammingName());
+  const auto path = prompter_.chooseFile(
+      Prompter::FileDialog::Open, QStringLiteral("Open programming"),
+      NativeFile::fileFilters().join(QStringLiteral(";;")), file_.reloadProgrammingName());
   if (!path)
     return false;
   return file_.readVtr(*path);
@@ -45,10 +44,9 @@ bool ProgrammingFileCommands::openProgramming() {
 bool ProgrammingFileCommands::saveProgramming() {
   const QStringList filters = NativeFile::fileFilters();
   QString filter = filters.value(file_.fileType() - 1);
-  const auto path = prompter_.chooseFile(Prompter::FileDialog::Save,
-                                         QStringLiteral("Save programming"),
-                                         filters.join(QStringLiteral(";;")),
-                                         file_.reloadProgrammingName(), &filter);
+  const auto path = prompter_.chooseFile(
+      Prompter::FileDialog::Save, QStringLiteral("Save programming"),
+      filters.join(QStringLiteral(";;")), file_.reloadProgrammingName(), &filter);
   if (!path)
     return false;
   file_.setFileType(int(filters.indexOf(filter)) + 1);
@@ -64,9 +62,8 @@ bool ProgrammingFileCommands::saveSystemProgramming(int systemPosition) {
   log_.log(QStringLiteral("reqSaveSys: %1").arg(systemPosition));
   QString proposed = sys->Name + QStringLiteral(".vtr");
   proposed.remove(QLatin1Char('/'));
-  const auto path =
-      prompter_.chooseFile(Prompter::FileDialog::Save, QStringLiteral("Save system"),
-                           NativeFile::fileFilters().first(), proposed);
+  const auto path = prompter_.chooseFile(Prompter::FileDialog::Save, QStringLiteral("Save system"),
+                                         NativeFile::fileFilters().first(), proposed);
   if (!path || !confirmOverwrite(*path))
     return false;
   return file_.writeSystemVtr(*path, systemPosition);

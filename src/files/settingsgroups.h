@@ -8,9 +8,9 @@
 
 // How the scanner is reached.
 struct LinkSettings {
-  bool network = false;  // through a relay server rather than a serial port
-  QString serialPort;    // the device; empty when none is chosen
-  QString serialBaud;    // one of the offered rates as text; empty: 115200
+  bool network = false; // through a relay server rather than a serial port
+  QString serialPort;   // the device; empty when none is chosen
+  QString serialBaud;   // one of the offered rates as text; empty: 115200
   QString serverHost;
   QString serverPort;
   QString serverUser;

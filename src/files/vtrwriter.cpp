@@ -90,8 +90,7 @@ VtrDocument VtrWriter::buildSystem(int systemPosition, int commandSet, const QDa
   Breather breathe;
   const auto write = [&](const auto& table, const char* type, auto fields, const char* what,
                          int every, auto belongs, const char* skipKey = nullptr) {
-    return writeRecords(doc, status_, breathe, table, type, fields, what, every, belongs,
-                        skipKey);
+    return writeRecords(doc, status_, breathe, table, type, fields, what, every, belongs, skipKey);
   };
   const auto bySystem = [owner](const auto& r) { return r.SystemIndex == owner; };
   const auto byIndex = [owner](const auto& r) { return r.Index == owner; };

@@ -510,8 +510,8 @@ void ResponseDispatcher::slotReply() {
 }
 
 void ResponseDispatcher::lockoutReply() {
-  const QString payload = reply_.replyCode == QLatin1String("ERR") ? reply_.replyCode
-                                                                     : reply_.replyPayload;
+  const QString payload =
+      reply_.replyCode == QLatin1String("ERR") ? reply_.replyCode : reply_.replyPayload;
   log(QStringLiteral("lockOut(): ") + payload);
   // A refused read ends with what arrived so far rather than waiting for a "-1" that will
   // not come.

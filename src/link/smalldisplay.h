@@ -21,9 +21,9 @@ struct SmallDisplayLock {
 };
 
 struct SmallDisplay {
-  QString statusPayload;          // the display in the common STS layout
-  QList<QByteArray> receptions;   // GLG lines to hand on, in order ("GLG,,,,,,,,," for none)
-  QStringList logLines;           // what the conversion has to say in the debug log
+  QString statusPayload;        // the display in the common STS layout
+  QList<QByteArray> receptions; // GLG lines to hand on, in order ("GLG,,,,,,,,," for none)
+  QStringList logLines;         // what the conversion has to say in the debug log
 };
 
 // payload: the STS reply after its code. lock is read and updated.

@@ -1,8 +1,7 @@
 #include "codes.h"
 
-#include "modelcapabilities.h"
-
 #include "base/debuglog.h"
+#include "modelcapabilities.h"
 
 #include <QLocale>
 #include <array>

@@ -1,6 +1,5 @@
 #include "modelcapabilities.h"
 
-
 namespace {
 
 using F = ModelFamily;
@@ -90,10 +89,10 @@ ModelCapabilities capabilitiesByRules(const QString& name) {
   }
   const bool small = name == QLatin1String("SC230") || name == QLatin1String("USC230") ||
                      name == QLatin1String("BC246T");
-  c.family = small                           ? ModelFamily::SmallHandheld
+  c.family = small                          ? ModelFamily::SmallHandheld
              : c.commandSet == AdvancedBase ? ModelFamily::Base
                                             : ModelFamily::Handheld;
-  c.trunkLayout = has("246")                  ? TrunkLayout::Short
+  c.trunkLayout = has("246")                 ? TrunkLayout::Short
                   : has("396") || has("330") ? TrunkLayout::Handheld
                                              : TrunkLayout::Base;
   c.apco = has("96");

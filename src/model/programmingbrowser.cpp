@@ -51,8 +51,8 @@ double frequencyValue(const QString& text) {
 
 ProgrammingBrowser::ProgrammingBrowser(ProgrammingStore& store, const ScannerModel& model,
                                        DebugLog& log, StatusBoard& status, QObject* parent)
-    : QObject(parent), store_(store), model_(model), log_(log), status_(status),
-      tree_(store, this), grid_(store, this) {
+    : QObject(parent), store_(store), model_(model), log_(log), status_(status), tree_(store, this),
+      grid_(store, this) {
   connect(&grid_, &ProgrammingGridModel::sortRequested, this, &ProgrammingBrowser::sortGrid);
 }
 

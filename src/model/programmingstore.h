@@ -132,7 +132,9 @@ public:
   void setBusy(bool busy);
 
   // Asks the views to rebuild the tree from the tables.
-  void requestTreeRebuild(TreeRebuild how = TreeRebuild::Plain) { Q_EMIT treeRebuildRequested(how); }
+  void requestTreeRebuild(TreeRebuild how = TreeRebuild::Plain) {
+    Q_EMIT treeRebuildRequested(how);
+  }
 
 Q_SIGNALS:
   void treeRebuildRequested(ProgrammingStore::TreeRebuild how);

@@ -244,8 +244,8 @@ bool Downloader::getPrg(const QStringList& wanted) {
       continue;
     const bool sites = advanced && sys.Type.toUpper() != QLatin1String("CNV");
     const QString eachNext = QStringLiteral("fetching groups for system of type ") + sys.Type;
-    walk(sites ? QStringLiteral("SIF") : QStringLiteral("GIN"), sys.GroupHead,
-         chain.nextGroupIndex, [&](qint32 index) {
+    walk(sites ? QStringLiteral("SIF") : QStringLiteral("GIN"), sys.GroupHead, chain.nextGroupIndex,
+         [&](qint32 index) {
            if (index != sys.GroupHead)
              log(eachNext);
          });

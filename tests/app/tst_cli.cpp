@@ -1,8 +1,8 @@
-#include "scriptedprompter.h"
-#include "clirun.h"
 #include "app/vantorcore.h"
+#include "clirun.h"
 #include "files/nativefile.h"
 #include "sampleprogramming.h"
+#include "scriptedprompter.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,15 +47,16 @@ void TestCli::infoCountsRecords() {
   QCOMPARE(r.out, QStringLiteral("command set: 2 (Advanced (Base))\nsystems: 2\ngroups: 3\n"
                                  "channels: 3\ntrunks: 1\nsites: 1\ntrunk frequencies: 3\n"
                                  "talkgroups: 2\nbandplans: 1\n"));
-  const Run dump = cli({QStringLiteral("info"), sample_, QStringLiteral("--dump"), QStringLiteral("--relational")});
+  const Run dump = cli(
+      {QStringLiteral("info"), sample_, QStringLiteral("--dump"), QStringLiteral("--relational")});
   QVERIFY(dump.out.contains(QStringLiteral("site[0] Type=\"M82P\" Name=\"North Site\"")));
   QVERIFY(dump.out.contains(QStringLiteral("tfreq[2] Frequency=\"08516125\"")));
 }
 
 void TestCli::convertChangesCommandSetAndContainer() {
   const QString out = dir_.filePath(QStringLiteral("handheld.vtr"));
-  Run r = cli({QStringLiteral("convert"), sample_, out, QStringLiteral("--command-set"), QStringLiteral("1"),
-               QStringLiteral("--aes"), QStringLiteral("--yes")},
+  Run r = cli({QStringLiteral("convert"), sample_, out, QStringLiteral("--command-set"),
+               QStringLiteral("1"), QStringLiteral("--aes"), QStringLiteral("--yes")},
               QStringLiteral("pw"));
   QCOMPARE(r.exitCode, 0);
   QFile f(out);
@@ -65,7 +66,7 @@ void TestCli::convertChangesCommandSetAndContainer() {
   QCOMPARE(r.exitCode, 0);
   QVERIFY(r.out.startsWith(QStringLiteral("command set: 1 (Basic (Handheld))\n")));
   QVERIFY(r.out.contains(QStringLiteral("sites: 0\n")));
-  QVERIFY(r.out.contains(QStringLiteral("groups: 4\n")));  // plus "Trunk Frequencies"
+  QVERIFY(r.out.contains(QStringLiteral("groups: 4\n"))); // plus "Trunk Frequencies"
 }
 
 void TestCli::failuresExitNonZeroWithOneLine_data() {
@@ -77,14 +78,16 @@ void TestCli::failuresExitNonZeroWithOneLine_data() {
                                    << "vantor-cli: unknown command \"frobnicate\" (try --help)";
   QTest::newRow("missing file") << QStringList{"info", missing} << QString()
                                 << "vantor-cli: The file could not be opened";
-  QTest::newRow("declined flattening") << QStringList{"convert", "SAMPLE", "OUT", "--command-set", "1"}
-                                       << QString() << "vantor-cli: conversion declined (--yes flattens the sites)";
-  QTest::newRow("aes without password") << QStringList{"convert", "SAMPLE", "OUT", "--aes"} << QString()
-                                        << "vantor-cli: --aes needs a password (set VANTOR_FILE_PASSWORD)";
+  QTest::newRow("declined flattening")
+      << QStringList{"convert", "SAMPLE", "OUT", "--command-set", "1"} << QString()
+      << "vantor-cli: conversion declined (--yes flattens the sites)";
+  QTest::newRow("aes without password")
+      << QStringList{"convert", "SAMPLE", "OUT", "--aes"} << QString()
+      << "vantor-cli: --aes needs a password (set VANTOR_FILE_PASSWORD)";
   QTest::newRow("bad command set") << QStringList{"convert", "SAMPLE", "OUT", "--command-set", "3"}
                                    << QString() << "vantor-cli: --command-set takes 1 or 2";
-  QTest::newRow("unwritable output") << QStringList{"convert", "SAMPLE", "/nonexistent/out.vtr"} << QString()
-                                     << "vantor-cli: The file could not be saved: ";
+  QTest::newRow("unwritable output") << QStringList{"convert", "SAMPLE", "/nonexistent/out.vtr"}
+                                     << QString() << "vantor-cli: The file could not be saved: ";
 }
 
 void TestCli::failuresExitNonZeroWithOneLine() {

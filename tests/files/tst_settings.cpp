@@ -1,12 +1,12 @@
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/nativefile.h"
 #include "files/profilefile.h"
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
 #include "model/codes.h"
+#include "scriptedprompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,7 +323,7 @@ void TestSettings::firstRunUntilTheSettingsAreStored() {
 }
 
 void TestSettings::demoRunAsksNoFirstRunQuestions() {
-  CoreFixture f(QStringList{});  // not even the "no serial ports" message
+  CoreFixture f(QStringList{}); // not even the "no serial ports" message
   f.core.setDemoRun(true);
   QSignalSpy options(&f.core, &VantorCore::firstRunOptionsRequested);
   f.core.loadSettings();

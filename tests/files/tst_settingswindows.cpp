@@ -1,4 +1,3 @@
-#include "scriptedprompter.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "files/secretstore.h"
@@ -7,6 +6,7 @@
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
 #include "model/codes.h"
+#include "scriptedprompter.h"
 
 #include <QAction>
 #include <QCheckBox>

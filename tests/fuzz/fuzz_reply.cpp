@@ -3,9 +3,9 @@
 // lines are there for the small hand-helds' display conversion to find. Nothing may crash,
 // read out of bounds or hang.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "link/responsedispatcher.h"
+#include "scriptedprompter.h"
 
 #include <QCoreApplication>
 

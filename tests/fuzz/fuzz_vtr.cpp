@@ -2,10 +2,10 @@
 // through loading, validation and reading into a store. What was read must survive a
 // write and a second read unchanged, record for record.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
+#include "scriptedprompter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -3,13 +3,13 @@
 // A core and an in-process virtual scanner for the link tests: the scanner answers on a
 // pseudo-terminal (as a serial port) or behind a loopback relay server.
 
-#include "base/debuglog.h"
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "scriptedprompter.h"
 #include "simprofile.h"
 #include "simpty.h"
 #include "simrelay.h"

@@ -1,4 +1,3 @@
-#include "scriptedprompter.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
@@ -6,6 +5,7 @@
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "sampleprogramming.h"
+#include "scriptedprompter.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 // is converted on the way in, and a file too big for memory, a file that cannot be read and
 // a file that cannot be written stop with a message.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
+#include "scriptedprompter.h"
 #include "simfileio.h"
 #include "simfill.h"
 #include "simhelpers.h"

@@ -2,9 +2,9 @@
 // relay password from the environment only, a trace without the password, a clean end on
 // SIGTERM, and the memory saved to a programming file on the way out.
 
-#include "scriptedprompter.h"
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
+#include "scriptedprompter.h"
 
 #include <QFile>
 #include <QProcess>

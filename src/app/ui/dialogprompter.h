@@ -14,8 +14,8 @@ public:
   Button ask(Kind kind, const QString& text, Buttons buttons) override;
   std::optional<QString> input(const QString& caption, const QString& prompt,
                                const QString& initial, bool secret) override;
-  std::optional<QString> chooseFile(FileDialog which, const QString& caption,
-                                    const QString& filter, const QString& initialPath,
+  std::optional<QString> chooseFile(FileDialog which, const QString& caption, const QString& filter,
+                                    const QString& initialPath,
                                     QString* selectedFilter = nullptr) override;
 
 private:

@@ -1,7 +1,7 @@
 #include "tfrmmain.h"
 
-#include "base/debuglog.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
 #include "files/settings.h"
@@ -295,10 +295,11 @@ void TfrmMain::buildStatusBar() {
   prgStatus->setValue(0);
   statusBar()->addPermanentWidget(prgStatus);
 
-  connect(&core_->status(), &StatusBoard::textChanged, this, [this](int panel, const QString& text) {
-    if (panel >= 0 && panel < int(statusPanels.size()))
-      statusPanels[size_t(panel)]->setText(text);
-  });
+  connect(&core_->status(), &StatusBoard::textChanged, this,
+          [this](int panel, const QString& text) {
+            if (panel >= 0 && panel < int(statusPanels.size()))
+              statusPanels[size_t(panel)]->setText(text);
+          });
   connect(&core_->status(), &StatusBoard::progressChanged, this, [this](int value, int maximum) {
     prgStatus->setRange(0, qMax(1, maximum));
     prgStatus->setValue(qBound(0, value, qMax(1, maximum)));
@@ -349,7 +350,8 @@ void TfrmMain::btnBarDownloadClick() {
 void TfrmMain::cmdIntegrityDumpClick() {
   const QString path = core_->writeIntegrityDump(windowTitle());
   if (!path.isEmpty())
-    core_->status().setText(StatusBoard::MessagePanel, tr("Integrity dump written to %1").arg(path));
+    core_->status().setText(StatusBoard::MessagePanel,
+                            tr("Integrity dump written to %1").arg(path));
 }
 
 void TfrmMain::mnuHelpAboutClick() {

@@ -1,8 +1,8 @@
 // The main window's scanner-settings controls: the radio settings dialog, the status
 // window, the global lockout list and the battery indicator in the status bar.
 
-#include "base/debuglog.h"
 #include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "features/mixer.h"
 #include "features/radiosettings.h"
 #include "features/ui/tfrmlockouts.h"

@@ -1,7 +1,7 @@
 #include "features/ui/tfrmlockouts.h"
 
-#include "base/prompter.h"
 #include "app/vantorcore.h"
+#include "base/prompter.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
 #include "link/responsedispatcher.h"
@@ -78,8 +78,7 @@ void TfrmLockouts::removeSelected() {
   QListWidgetItem* item = lstLockouts->currentItem();
   if (!item)
     return;
-  const QString frequency =
-      core_.radioSettings().lockouts().value(lstLockouts->row(item));
+  const QString frequency = core_.radioSettings().lockouts().value(lstLockouts->row(item));
   if (!frequency.isEmpty())
     core_.radioSettings().removeLockouts({frequency});
 }

@@ -1,8 +1,8 @@
 #include "tfrmserial.h"
 
+#include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
-#include "app/vantorcore.h"
 #include "base/waituntil.h"
 #include "files/settings.h"
 #include "link/scannerlink.h"

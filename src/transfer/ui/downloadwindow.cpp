@@ -25,10 +25,11 @@ void runDownload(VantorCore& core, QWidget* parent) {
     else
       busy.hide();
   });
-  QObject::connect(&core.status(), &StatusBoard::progressChanged, &busy, [&busy](int value, int maximum) {
-    busy.setMaximum(std::max(maximum, 1));
-    busy.setValue(std::min(value, std::max(maximum, 1)));
-  });
+  QObject::connect(&core.status(), &StatusBoard::progressChanged, &busy,
+                   [&busy](int value, int maximum) {
+                     busy.setMaximum(std::max(maximum, 1));
+                     busy.setValue(std::min(value, std::max(maximum, 1)));
+                   });
   d.choose = [&](SystemSelection& selection) {
     busy.hide();
     TfrmSelectSystems window(parent);
