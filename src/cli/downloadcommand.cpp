@@ -1,17 +1,26 @@
-#include "downloadcommand.h"
+// vantor-cli download: connects, downloads all systems (or those named) and saves them to
+// a programming file, telling progress on standard error.
 
 #include "app/vantorcore.h"
 #include "base/statusboard.h"
-#include "features/radiosettings.h"
 #include "base/waituntil.h"
-#include "transfer/download.h"
+#include "cli/clicommand.h"
+#include "cli/clifailure.h"
+#include "cli/linkoptions.h"
+#include "cli/terminalprompter.h"
+#include "features/radiosettings.h"
 #include "files/nativefile.h"
 #include "link/commandqueue.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "transfer/download.h"
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
+namespace {
+
+// Returns why the download failed, or nothing.
 std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
                                       const QStringList& systems, QTextStream& progress) {
   using namespace std::chrono_literals;
@@ -70,4 +79,42 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
     return QStringLiteral("cannot write ") + path;
   progress << "saved " << core.store().systems.size() << " systems to " << path << Qt::endl;
   return std::nullopt;
+}
+
+void addOptions(QCommandLineParser& parser) {
+  addLinkOptions(parser);
+  parser.addOption({QStringLiteral("systems"),
+                    QStringLiteral("Only the systems named (all systems unless told)."),
+                    QStringLiteral("NAME,...")});
+}
+
+int run(const QCommandLineParser& parser, const QStringList& args, TerminalPrompter& prompter) {
+  VantorCore core(&prompter);
+  TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
+  if (const auto error = applyLinkOptions(parser, core, passwords))
+    return cliFailure(*error);
+  const bool named = parser.isSet(QStringLiteral("systems"));
+  const QString systems = parser.value(QStringLiteral("systems"));
+  if (named && systems.isEmpty())
+    return cliFailure(QStringLiteral("--systems takes NAME,..."));
+  if (args.size() != 1)
+    return cliFailure(
+        QStringLiteral("download takes one output file and the link options (try --help)"));
+  QTextStream progress(stderr);
+  const QStringList names = named ? systems.split(QLatin1Char(',')) : QStringList();
+  if (const auto error = downloadToFile(core, args.first(), names, progress))
+    return cliFailure(*error);
+  return 0;
+}
+
+} // namespace
+
+CliCommand downloadCommand() {
+  return {QStringLiteral("download"),
+          QStringLiteral("OUT"),
+          QStringLiteral("Read the scanner's programming (all systems, or those named) and save "
+                         "it to OUT, telling progress on standard error."),
+          true,
+          addOptions,
+          run};
 }

@@ -1,33 +1,44 @@
 #include "linkoptions.h"
 
-#include "base/prompter.h"
 #include "app/vantorcore.h"
+#include "base/prompter.h"
 #include "files/settings.h"
 #include "link/scannerlink.h"
 
+#include <QCommandLineParser>
+
 namespace {
 
-// Takes "flag value" out of args: nullopt when absent, empty when the value is missing.
-std::optional<QString> take(QStringList& args, const QString& flag) {
-  const qsizetype at = args.indexOf(flag);
-  if (at < 0)
+std::optional<QString> valueOf(const QCommandLineParser& parser, const QString& name) {
+  if (!parser.isSet(name))
     return std::nullopt;
-  if (at + 1 >= args.size()) {
-    args.remove(at);
-    return QString();
-  }
-  const QString value = args.at(at + 1);
-  args.remove(at, 2);
-  return value;
+  return parser.value(name);
 }
 
 } // namespace
 
-std::optional<QString> applyLinkOptions(QStringList& args, VantorCore& core, Prompter& passwords) {
-  const auto serial = take(args, QStringLiteral("--serial"));
-  const auto baud = take(args, QStringLiteral("--baud"));
-  const auto relay = take(args, QStringLiteral("--relay"));
-  const auto user = take(args, QStringLiteral("--user"));
+void addLinkOptions(QCommandLineParser& parser) {
+  parser.addOption({QStringLiteral("serial"),
+                    QStringLiteral("The scanner's serial port (also a USB serial adaptor)."),
+                    QStringLiteral("DEVICE")});
+  parser.addOption({QStringLiteral("baud"),
+                    QStringLiteral("The serial speed: 4800, 9600, 19200, 57600 or 115200 (the "
+                                   "default)."),
+                    QStringLiteral("N")});
+  parser.addOption({QStringLiteral("relay"),
+                    QStringLiteral("A relay server; its password comes from the environment "
+                                   "variable VANTOR_RELAY_PASSWORD or a prompt without echo."),
+                    QStringLiteral("HOST:PORT")});
+  parser.addOption({QStringLiteral("user"), QStringLiteral("The user name at the relay server."),
+                    QStringLiteral("NAME")});
+}
+
+std::optional<QString> applyLinkOptions(const QCommandLineParser& parser, VantorCore& core,
+                                        Prompter& passwords) {
+  const auto serial = valueOf(parser, QStringLiteral("serial"));
+  const auto baud = valueOf(parser, QStringLiteral("baud"));
+  const auto relay = valueOf(parser, QStringLiteral("relay"));
+  const auto user = valueOf(parser, QStringLiteral("user"));
   LinkSettings s = core.settings().link();
   if (serial && relay)
     return QStringLiteral("choose --serial or --relay, not both");

@@ -6,14 +6,18 @@
 //                                   environment variable VANTOR_RELAY_PASSWORD or a prompt
 // They set this run's link settings only; nothing is stored.
 
-#include <QStringList>
+#include <QString>
 #include <optional>
 
 class Prompter;
+class QCommandLineParser;
 class VantorCore;
 
 inline constexpr const char* kRelayPasswordVariable = "VANTOR_RELAY_PASSWORD";
 
-// Takes the link options out of args and applies them to core. passwords answers the
-// secret input for the relay password. Returns why they cannot be used, or nothing.
-std::optional<QString> applyLinkOptions(QStringList& args, VantorCore& core, Prompter& passwords);
+void addLinkOptions(QCommandLineParser& parser);
+
+// Applies the link options the parser found to core. passwords answers the secret input
+// for the relay password. Returns why they cannot be used, or nothing.
+std::optional<QString> applyLinkOptions(const QCommandLineParser& parser, VantorCore& core,
+                                        Prompter& passwords);

@@ -1,25 +1,23 @@
-#include "cli/settingscommand.h"
+// vantor-cli settings: connects, runs the full settings read, prints what the scanner
+// reported as name=value lines and disconnects.
 
-#include "cli/terminalprompter.h"
 #include "app/vantorcore.h"
 #include "base/waituntil.h"
+#include "cli/clicommand.h"
+#include "cli/clifailure.h"
+#include "cli/linkoptions.h"
+#include "cli/terminalprompter.h"
 #include "features/radiosettings.h"
 #include "link/commandqueue.h"
-#include "cli/linkoptions.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 
+#include <QCommandLineParser>
 #include <QTextStream>
 
 namespace {
 
-int fail(const QString& message) {
-  QTextStream(stderr) << "vantor-cli: " << message << Qt::endl;
-  return 1;
-}
-
-} // namespace
-
+// The name=value lines of what the last settings read stored.
 QStringList settingsReport(VantorCore& core) {
   const ReplyCache& d = core.dispatcher().cache();
   RadioSettings& rs = core.radioSettings();
@@ -61,21 +59,21 @@ QStringList settingsReport(VantorCore& core) {
   return out;
 }
 
-int runSettingsCommand(QStringList args, TerminalPrompter& prompter) {
+int run(const QCommandLineParser& parser, const QStringList& args, TerminalPrompter& prompter) {
   VantorCore core(&prompter);
   TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
-  if (const auto error = applyLinkOptions(args, core, passwords))
-    return fail(*error);
+  if (const auto error = applyLinkOptions(parser, core, passwords))
+    return cliFailure(*error);
   if (!args.isEmpty())
-    return fail(QStringLiteral("settings takes only the link options (try --help)"));
+    return cliFailure(QStringLiteral("settings takes only the link options (try --help)"));
   ScannerLink& link = core.link();
   RadioSettings& rs = core.radioSettings();
   bool finished = false;
   QObject::connect(&rs, &RadioSettings::fullReadFinished, [&finished] { finished = true; });
   if (!link.connectScanner())
-    return fail(prompter.lastError().isEmpty()
-                    ? QStringLiteral("the relay server refused the log-in")
-                    : prompter.lastError());
+    return cliFailure(prompter.lastError().isEmpty()
+                          ? QStringLiteral("the relay server refused the log-in")
+                          : prompter.lastError());
   const bool read =
       waitUntil([&] { return finished || !link.isOpen(); }, std::chrono::seconds(120));
   // The read ends with the tail probe, which leaves programming mode: let it finish.
@@ -84,10 +82,25 @@ int runSettingsCommand(QStringList args, TerminalPrompter& prompter) {
   if (link.isOpen())
     link.comPort();
   if (!ok)
-    return fail(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
-                                               : prompter.lastError());
+    return cliFailure(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
+                                                     : prompter.lastError());
   QTextStream out(stdout);
   for (const QString& l : settingsReport(core))
     out << l << '\n';
   return 0;
+}
+
+} // namespace
+
+CliCommand settingsCommand() {
+  return {QStringLiteral("settings"),
+          QString(),
+          QStringLiteral("Connect, read the scanner's settings, print what it reported as "
+                         "name=value lines and disconnect.\nThe lines: model, firmware, key "
+                         "beep, priority mode, battery save, automatic gain, opening message, "
+                         "backlight, APCO mode and threshold, memory used, battery voltage, the "
+                         "global lockout list."),
+          true,
+          addLinkOptions,
+          run};
 }

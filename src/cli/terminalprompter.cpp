@@ -1,7 +1,6 @@
 #include "terminalprompter.h"
 
 #include <QTextStream>
-
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -81,7 +80,8 @@ std::optional<QString> TerminalPrompter::input(const QString& caption, const QSt
   Q_UNUSED(caption)
   if (secret && preset_)
     return std::exchange(preset_, std::nullopt);
-  if (secret && !secretVariable_.isEmpty() && qEnvironmentVariableIsSet(qPrintable(secretVariable_)))
+  if (secret && !secretVariable_.isEmpty() &&
+      qEnvironmentVariableIsSet(qPrintable(secretVariable_)))
     return qEnvironmentVariable(qPrintable(secretVariable_));
   if (!onTerminal())
     return secret ? std::nullopt : std::optional<QString>(initial);

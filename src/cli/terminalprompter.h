@@ -15,8 +15,8 @@ public:
   Button ask(Kind kind, const QString& text, Buttons buttons) override;
   std::optional<QString> input(const QString& caption, const QString& prompt,
                                const QString& initial, bool secret) override;
-  std::optional<QString> chooseFile(FileDialog which, const QString& caption,
-                                    const QString& filter, const QString& initialPath,
+  std::optional<QString> chooseFile(FileDialog which, const QString& caption, const QString& filter,
+                                    const QString& initialPath,
                                     QString* selectedFilter = nullptr) override;
 
   // Error messages are not printed but kept, for the command's one-line failure report.

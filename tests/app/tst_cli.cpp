@@ -25,6 +25,7 @@ private Q_SLOTS:
   void convertChangesCommandSetAndContainer();
   void failuresExitNonZeroWithOneLine_data();
   void failuresExitNonZeroWithOneLine();
+  void everyCommandHasItsOwnHelp();
 
 private:
   QTemporaryDir dir_;
@@ -86,6 +87,12 @@ void TestCli::failuresExitNonZeroWithOneLine_data() {
       << "vantor-cli: --aes needs a password (set VANTOR_FILE_PASSWORD)";
   QTest::newRow("bad command set") << QStringList{"convert", "SAMPLE", "OUT", "--command-set", "3"}
                                    << QString() << "vantor-cli: --command-set takes 1 or 2";
+  QTest::newRow("unknown option")
+      << QStringList{"info", "SAMPLE", "--frob"} << QString()
+      << "vantor-cli: Unknown option 'frob'. (try vantor-cli info --help)";
+  QTest::newRow("option without its value")
+      << QStringList{"convert", "SAMPLE", "OUT", "--command-set"} << QString()
+      << "vantor-cli: Missing value after '--command-set'. (try vantor-cli convert --help)";
   QTest::newRow("unwritable output") << QStringList{"convert", "SAMPLE", "/nonexistent/out.vtr"}
                                      << QString() << "vantor-cli: The file could not be saved: ";
 }
@@ -101,6 +108,28 @@ void TestCli::failuresExitNonZeroWithOneLine() {
   const QStringList lines = r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   QVERIFY2(!lines.isEmpty() && lines.last().startsWith(message), qPrintable(r.err));
   QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("never.vtr"))));
+}
+
+// The list of commands names each one; each one's --help shows its usage and its options.
+void TestCli::everyCommandHasItsOwnHelp() {
+  const Run all = cli({QStringLiteral("--help")});
+  QCOMPARE(all.exitCode, 0);
+  const QList<QPair<QString, QString>> commands{{"info", "--dump"},
+                                                {"convert", "--command-set <1|2>"},
+                                                {"probe", "--serial <DEVICE>"},
+                                                {"settings", "--relay <HOST:PORT>"},
+                                                {"download", "--systems <NAME,...>"}};
+  for (const auto& [command, option] : commands) {
+    QVERIFY2(all.out.contains(QStringLiteral("\n  ") + command + QLatin1Char(' ')) ||
+                 all.out.contains(QStringLiteral("\n  ") + command + QLatin1Char('\n')),
+             qPrintable(command));
+    const Run own = cli({command, QStringLiteral("--help")});
+    QCOMPARE(own.exitCode, 0);
+    QVERIFY2(own.out.startsWith(QStringLiteral("Usage: vantor-cli ") + command + " [options]"),
+             qPrintable(own.out));
+    QVERIFY2(own.out.contains(option), qPrintable(own.out));
+    QVERIFY(own.out.contains(QStringLiteral("--yes")));
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -27,7 +29,29 @@ private Q_SLOTS:
   void aboutShowsTheVersion();
   void statusPanelsAndProgressFollowTheCore();
   void limitsProblemsOpenTheErrorWindow();
+  void menusKeepTheirOrderWhateverAddsToThem();
 };
+
+namespace {
+
+// A menu as its user sees it: the texts of the visible entries, "-" for a separator, with
+// separators collapsed as the menu shows them (none first, last or twice in a row).
+QStringList entries(const QMenu* menu) {
+  QStringList out;
+  for (const QAction* a : menu->actions()) {
+    if (!a->isVisible())
+      continue;
+    if (!a->isSeparator())
+      out << a->text();
+    else if (!out.isEmpty() && out.constLast() != QLatin1String("-"))
+      out << QStringLiteral("-");
+  }
+  if (!out.isEmpty() && out.constLast() == QLatin1String("-"))
+    out.removeLast();
+  return out;
+}
+
+} // namespace
 
 void TestMainWindow::startsWithProgrammingPageAndHiddenPanels() {
   ScriptedPrompter prompter;
@@ -108,6 +132,26 @@ void TestMainWindow::limitsProblemsOpenTheErrorWindow() {
   QCOMPARE(rows->rowCount(), 1);
   QCOMPARE(rows->index(0, 2).data().toString(),
            QStringLiteral("This scanner only supports conventional programming"));
+}
+
+// Every feature adds its actions to a named place of the menu skeleton: the order is the
+// skeleton's, and separators never pile up where a place is empty.
+void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  QStringList titles;
+  for (const QAction* a : w.menuBar()->actions())
+    if (a->isVisible())
+      titles << a->text();
+  QCOMPARE(titles, (QStringList{"&File", "&Programming", "&Radio", "&Options", "&Help"}));
+  const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
+  QCOMPARE(entries(menu("mnuFile")), (QStringList{"&Connect", "&Disconnect", "-", "E&xit"}));
+  QCOMPARE(entries(menu("mnuProgramming")),
+           (QStringList{"&Open...", "&Save...", "-", "&Clear", "-", "&Read from Scanner..."}));
+  QCOMPARE(entries(menu("mnuOptions")),
+           (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
+                        "&Colours...", "-", "&Playback Mixer...", "Re&cording Mixer...", "-",
+                        "&Export Configuration..."}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,11 +1,17 @@
 // libFuzzer target for the reply dispatcher: arbitrary reply lines, one per input line, go
 // through processRequest() for a model chosen by the first byte. Records built by earlier
 // lines are there for the small hand-helds' display conversion to find. Nothing may crash,
-// read out of bounds or hang.
+// read out of bounds or hang. MDL replies run too: the conversion they ask for is the
+// core's business, and no core is built here.
 
-#include "app/vantorcore.h"
+#include "base/debuglog.h"
+#include "base/statusboard.h"
 #include "link/responsedispatcher.h"
+#include "link/scannerlink.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
 #include "scriptedprompter.h"
+#include "transfer/transferchain.h"
 
 #include <QCoreApplication>
 
@@ -28,18 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0)
     return 0;
   ScriptedPrompter prompter;
-  VantorCore core(&prompter);
-  core.model().selectCommandSet(QString::fromLatin1(kModels[data[0] % std::size(kModels)]));
-  ResponseDispatcher& d = core.dispatcher();
-  d.writingMode = (data[0] & 0x80) != 0;
+  DebugLog log;
+  StatusBoard status(&log);
+  ProgrammingStore store(&log);
+  ScannerModel model;
+  model.selectCommandSet(QString::fromLatin1(kModels[data[0] % std::size(kModels)]));
+  ScannerLink link(log, prompter, status);
+  ResponseDispatcher d(link, store, model, log, prompter, status);
+  // Records are stored while a transfer runs.
+  TransferChain chain(link, d, store, log);
+  link.setWritingMode((data[0] & 0x80) != 0);
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   int count = 0;
   for (const QByteArray& line : bytes.split('\n')) {
     if (++count > 200)
       break;
-    // MDL would convert through a file on disk: keep the runs in memory.
-    if (line.startsWith("MDL"))
-      continue;
     d.processRequest(line);
   }
   return 0;

@@ -2,9 +2,11 @@
 // through loading, validation and reading into a store. What was read must survive a
 // write and a second read unchanged, record for record.
 
-#include "app/vantorcore.h"
+#include "base/debuglog.h"
 #include "files/nativefile.h"
 #include "files/storedump.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
 #include "scriptedprompter.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,17 @@ QCoreApplication& app() {
   return instance;
 }
 
+// A file reader of its own: the store it reads into, the model and the log.
+struct Reader {
+  explicit Reader(Prompter& prompter) : file(store, model, log, prompter, nullptr) {
+    model.selectCommandSet(QStringLiteral("BCD996T"));
+  }
+  DebugLog log;
+  ProgrammingStore store{&log};
+  ScannerModel model;
+  NativeFile file;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,20 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptedPrompter prompter;
   prompter.answer(Prompter::Button::Yes); // let conversions run
   prompter.answerText(QStringLiteral("password"));
-  VantorCore first(&prompter);
-  first.model().selectCommandSet(QStringLiteral("BCD996T"));
-  auto doc = first.nativeFile().documentFromBytes(bytes, QStringLiteral("fuzz.vtr"));
-  if (!doc || !first.nativeFile().readDocument(std::move(*doc)))
+  Reader first(prompter);
+  auto doc = first.file.documentFromBytes(bytes, QStringLiteral("fuzz.vtr"));
+  if (!doc || !first.file.readDocument(std::move(*doc)))
     return 0;
 
   // Whatever was read is written out and read back; the relations must come back the same.
   const QByteArray written =
-      first.nativeFile().buildDocument(2, QDateTime::currentDateTime()).serialize();
-  const QStringList before = dumpStore(first.store(), DumpIndexes::Relational);
-  VantorCore second(&prompter);
-  second.model().selectCommandSet(QStringLiteral("BCD996T"));
-  auto again = second.nativeFile().documentFromBytes(written, QStringLiteral("fuzz.vtr"));
-  if (!again || !second.nativeFile().readDocument(std::move(*again)))
+      first.file.buildDocument(2, QDateTime::currentDateTime()).serialize();
+  const QStringList before = dumpStore(first.store, DumpIndexes::Relational);
+  Reader second(prompter);
+  auto again = second.file.documentFromBytes(written, QStringLiteral("fuzz.vtr"));
+  if (!again || !second.file.readDocument(std::move(*again)))
     std::abort();
   // A reference to a record that is gone (purged after reading) and a reference to
   // nothing are the same to the program; the file keeps the first as the second.
@@ -52,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("location[")); });
     return lines;
   };
-  const QStringList after = same(dumpStore(second.store(), DumpIndexes::Relational));
+  const QStringList after = same(dumpStore(second.store, DumpIndexes::Relational));
   const QStringList expected = same(before);
   if (after != expected) {
     for (qsizetype i = 0; i < qMax(after.size(), expected.size()); ++i)

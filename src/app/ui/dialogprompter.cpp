@@ -8,9 +8,12 @@
 namespace {
 
 constexpr std::pair<Prompter::Button, QMessageBox::StandardButton> kButtons[] = {
-    {Prompter::Button::Ok, QMessageBox::Ok},       {Prompter::Button::Cancel, QMessageBox::Cancel},
-    {Prompter::Button::Yes, QMessageBox::Yes},     {Prompter::Button::No, QMessageBox::No},
-    {Prompter::Button::Abort, QMessageBox::Abort}, {Prompter::Button::Retry, QMessageBox::Retry},
+    {Prompter::Button::Ok, QMessageBox::Ok},
+    {Prompter::Button::Cancel, QMessageBox::Cancel},
+    {Prompter::Button::Yes, QMessageBox::Yes},
+    {Prompter::Button::No, QMessageBox::No},
+    {Prompter::Button::Abort, QMessageBox::Abort},
+    {Prompter::Button::Retry, QMessageBox::Retry},
     {Prompter::Button::Ignore, QMessageBox::Ignore},
 };
 
@@ -52,17 +55,15 @@ Prompter::Button DialogPrompter::ask(Kind kind, const QString& text, Buttons but
 std::optional<QString> DialogPrompter::input(const QString& caption, const QString& prompt,
                                              const QString& initial, bool secret) {
   bool ok = false;
-  const QString text = QInputDialog::getText(parent_, caption, prompt,
-                                             secret ? QLineEdit::Password : QLineEdit::Normal,
-                                             initial, &ok);
+  const QString text = QInputDialog::getText(
+      parent_, caption, prompt, secret ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
   if (!ok)
     return std::nullopt;
   return text;
 }
 
 std::optional<QString> DialogPrompter::chooseFile(FileDialog which, const QString& caption,
-                                                  const QString& filter,
-                                                  const QString& initialPath,
+                                                  const QString& filter, const QString& initialPath,
                                                   QString* selectedFilter) {
   QString path;
   switch (which) {

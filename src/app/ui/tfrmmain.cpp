@@ -2,20 +2,21 @@
 
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
+#include "features/ui/radiocontrols.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
-#include "link/powerevents.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
-#include "link/ui/tfrmserial.h"
+#include "link/ui/linkcontrols.h"
+#include "mainmenu.h"
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
 #include "tfrmabout.h"
-#include "transfer/ui/downloadwindow.h"
+#include "transfer/ui/transfercontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,10 +55,8 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   setCentralWidget(pgcMain);
 
   buildMenus();
-  buildSettingsMenu();
   buildStatusBar();
-  buildLinkControls();
-  buildRadioControls();
+  buildFeatureControls();
 
   frmAbout = new TfrmAbout(this);
   frmErrors = new TfrmErrors(&core_->errorList(), this);
@@ -101,6 +100,8 @@ QWidget* TfrmMain::buildDebugPage() {
   memLog->setReadOnly(true);
   memLog->setLineWrapMode(QPlainTextEdit::NoWrap);
   memLog->setFont(QFont(QStringLiteral("monospace")));
+  // Hours of serial tracing must not grow without limit: the page keeps what the log keeps.
+  memLog->setMaximumBlockCount(DebugLog::kMaxLines);
   layout->addLayout(switches);
   layout->addWidget(memLog, 1);
 
@@ -113,126 +114,81 @@ QWidget* TfrmMain::buildDebugPage() {
 }
 
 void TfrmMain::buildMenus() {
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  mnuFileExit = file->addAction(tr("E&xit"), this, &QWidget::close);
-  mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
+  using Place = MainMenu::Place;
+  menu_ = new MainMenu(menuBar(), this);
+  const auto add = [this](Place place, QAction* action, const char* name) {
+    action->setObjectName(QLatin1String(name));
+    return menu_->add(place, action);
+  };
+  mnuFileExit = add(Place::FileQuit, new QAction(tr("E&xit"), this), "mnuFileExit");
   mnuFileExit->setShortcut(QKeySequence::Quit);
+  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* programming = menuBar()->addMenu(tr("&Programming"));
   mnuProgrammingOpen =
-      programming->addAction(tr("&Open..."), this, &TfrmMain::mnuProgrammingOpenClick);
-  mnuProgrammingOpen->setObjectName(QStringLiteral("mnuProgrammingOpen"));
+      add(Place::ProgrammingFile, new QAction(tr("&Open..."), this), "mnuProgrammingOpen");
   mnuProgrammingOpen->setShortcut(QKeySequence::Open);
+  connect(mnuProgrammingOpen, &QAction::triggered, this, &TfrmMain::mnuProgrammingOpenClick);
   mnuProgrammingSave =
-      programming->addAction(tr("&Save..."), this, &TfrmMain::mnuProgrammingSaveClick);
-  mnuProgrammingSave->setObjectName(QStringLiteral("mnuProgrammingSave"));
+      add(Place::ProgrammingFile, new QAction(tr("&Save..."), this), "mnuProgrammingSave");
   mnuProgrammingSave->setShortcut(QKeySequence::Save);
-  programming->addSeparator();
+  connect(mnuProgrammingSave, &QAction::triggered, this, &TfrmMain::mnuProgrammingSaveClick);
   mnuProgrammingClear =
-      programming->addAction(tr("&Clear"), this, &TfrmMain::mnuProgrammingClearClick);
-  mnuProgrammingClear->setObjectName(QStringLiteral("mnuProgrammingClear"));
-  mnuProgrammingRead =
-      programming->addAction(tr("&Read from Scanner..."), this, &TfrmMain::btnBarDownloadClick);
-  mnuProgrammingRead->setObjectName(QStringLiteral("mnuProgrammingRead"));
+      add(Place::ProgrammingEdit, new QAction(tr("&Clear"), this), "mnuProgrammingClear");
+  connect(mnuProgrammingClear, &QAction::triggered, this, &TfrmMain::mnuProgrammingClearClick);
 
-  QMenu* help = menuBar()->addMenu(tr("&Help"));
-  mnuHelpDebug = help->addAction(tr("&Debug"));
-  mnuHelpDebug->setObjectName(QStringLiteral("mnuHelpDebug"));
-  mnuHelpDebug->setCheckable(true);
-  connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
-  help->addSeparator();
-  mnuHelpAbout = help->addAction(tr("&About"), this, &TfrmMain::mnuHelpAboutClick);
-  mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
-}
-
-void TfrmMain::buildSettingsMenu() {
   frmDefaults = new TfrmDefaults(&core_->settings(), this);
   frmColours = new TfrmColours(&core_->settings(), this);
-  QMenu* options = new QMenu(tr("&Options"), this);
-  menuBar()->insertMenu(menuBar()->actions().constLast(), options);
-  mnuOptionsDefaults = options->addAction(tr("&Defaults..."), frmDefaults, &QDialog::exec);
-  mnuOptionsDefaults->setObjectName(QStringLiteral("mnuOptionsDefaults"));
-  mnuOptionsColours = options->addAction(tr("&Colours..."), frmColours, &QDialog::exec);
-  mnuOptionsColours->setObjectName(QStringLiteral("mnuOptionsColours"));
-  options->addSeparator();
-  mnuFileExport =
-      options->addAction(tr("&Export Configuration..."), this, &TfrmMain::mnuFileExportClick);
-  mnuFileExport->setObjectName(QStringLiteral("mnuFileExport"));
+  mnuOptionsDefaults =
+      add(Place::OptionsProgram, new QAction(tr("&Defaults..."), this), "mnuOptionsDefaults");
+  connect(mnuOptionsDefaults, &QAction::triggered, frmDefaults, &QDialog::exec);
+  mnuOptionsColours =
+      add(Place::OptionsProgram, new QAction(tr("&Colours..."), this), "mnuOptionsColours");
+  connect(mnuOptionsColours, &QAction::triggered, frmColours, &QDialog::exec);
+  mnuFileExport = add(Place::OptionsConfiguration,
+                      new QAction(tr("&Export Configuration..."), this), "mnuFileExport");
+  connect(mnuFileExport, &QAction::triggered, this, &TfrmMain::mnuFileExportClick);
+
+  mnuHelpDebug = add(Place::HelpDebug, new QAction(tr("&Debug"), this), "mnuHelpDebug");
+  mnuHelpDebug->setCheckable(true);
+  connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
+  mnuHelpAbout = add(Place::HelpAbout, new QAction(tr("&About"), this), "mnuHelpAbout");
+  connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
+}
+
+// Each feature brings its own controls; the window keeps them by their names.
+void TfrmMain::buildFeatureControls() {
+  auto* bar = addToolBar(tr("Scanner"));
+  bar->setObjectName(QStringLiteral("tlbScanner"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+  auto* link = new LinkControls(*core_, *menu_, *bar, chkDebugging, chkDebugSerial, this);
+  connect(link, &LinkControls::connectRequested, this, &TfrmMain::btnBarConnectClick);
+  btnBarConnect = link->connectButton;
+  btnBarDisconnect = link->disconnectButton;
+  mnuFileConnect = link->connectItem;
+  mnuFileDisconnect = link->disconnectItem;
+  mnuOptionsSerial = link->optionsItem;
+  frmSerial = link->optionsWindow;
+  connect(&core_->link(), &ScannerLink::captionChanged, this, &QWidget::setWindowTitle);
+
+  transfers_ = new TransferControls(*core_, *menu_, *bar, this);
+  mnuProgrammingRead = transfers_->readItem;
+  btnBarDownload = transfers_->downloadButton;
+
+  auto* radio = new RadioControls(*core_, *menu_, *statusBar(), this);
+  mnuRadioStatus = radio->statusItem;
+  mnuRadioLockouts = radio->lockoutsItem;
+  mnuOptionsRadio = radio->settingsItem;
+  mnuOptionsMixerPb = radio->playbackMixerItem;
+  mnuOptionsMixerRec = radio->recordingMixerItem;
+  lblBatteryVoltage = radio->batteryLabel;
+  frmRadioSettings = radio->settingsWindow;
+  frmStatus = radio->statusWindow;
+  frmLockouts = radio->lockoutsWindow;
 }
 
 void TfrmMain::mnuFileExportClick() {
   core_->expCnf();
-}
-
-// The scanner link's controls. The rest of the connected state (download, upload, remote
-// panel and the like) follows ScannerLink::radioConnected() where those controls are built.
-void TfrmMain::buildLinkControls() {
-  ScannerLink& link = core_->link();
-  frmSerial = new TfrmSerial(core_, this);
-  frmSerial->setDebugSwitches(chkDebugging, chkDebugSerial);
-  connect(frmSerial, &TfrmSerial::connectRequested, this, &TfrmMain::btnBarConnectClick);
-
-  auto* bar = addToolBar(tr("Scanner"));
-  bar->setObjectName(QStringLiteral("tlbScanner"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  btnBarConnect = bar->addAction(tr("Connect"), this, &TfrmMain::btnBarConnectClick);
-  btnBarConnect->setObjectName(QStringLiteral("btnBarConnect"));
-  btnBarDisconnect = bar->addAction(tr("Disconnect"), this, &TfrmMain::btnBarDisconnectClick);
-  btnBarDisconnect->setObjectName(QStringLiteral("btnBarDisconnect"));
-  btnBarDownload = bar->addAction(tr("Download"), this, &TfrmMain::btnBarDownloadClick);
-  btnBarDownload->setObjectName(QStringLiteral("btnBarDownload"));
-
-  auto* file = qobject_cast<QMenu*>(mnuFileExit->parent());
-  mnuFileConnect = new QAction(tr("&Connect"), this);
-  mnuFileConnect->setObjectName(QStringLiteral("mnuFileConnect"));
-  connect(mnuFileConnect, &QAction::triggered, this, &TfrmMain::btnBarConnectClick);
-  mnuFileDisconnect = new QAction(tr("&Disconnect"), this);
-  mnuFileDisconnect->setObjectName(QStringLiteral("mnuFileDisconnect"));
-  connect(mnuFileDisconnect, &QAction::triggered, this, &TfrmMain::btnBarDisconnectClick);
-  if (file) {
-    file->insertAction(mnuFileExit, mnuFileConnect);
-    file->insertAction(mnuFileExit, mnuFileDisconnect);
-    file->insertSeparator(mnuFileExit);
-  }
-
-  mnuOptionsSerial = new QAction(tr("&Serial Port/Network..."), this);
-  mnuOptionsSerial->setObjectName(QStringLiteral("mnuOptionsSerial"));
-  connect(mnuOptionsSerial, &QAction::triggered, frmSerial, &QDialog::exec);
-  if (auto* options = qobject_cast<QMenu*>(mnuOptionsDefaults->parent()))
-    options->insertAction(mnuOptionsDefaults, mnuOptionsSerial);
-
-  // Every click of the debug switch leaves the link's figures in the log, switched on or not.
-  connect(chkDebugging, &QCheckBox::clicked, this, [this, &link] {
-    for (const QString& line : link.debugInformation(core_->model(), core_->store()))
-      core_->debugLog().write(line);
-  });
-  connect(&link, &ScannerLink::stateChanged, this, &TfrmMain::updateLinkControls);
-  connect(&link, &ScannerLink::captionChanged, this, &QWidget::setWindowTitle);
-  // The first run asks for the serial options once the window is up.
-  connect(core_, &VantorCore::firstRunOptionsRequested, this,
-          [this] { QTimer::singleShot(0, frmSerial, &QDialog::open); });
-
-  powerEvents_ = PowerEvents::forSystem();
-  connect(powerEvents_.get(), &PowerEvents::suspending, &link,
-          [&link] { link.apmEvent(ScannerLink::PowerEvent::Suspend); });
-  connect(powerEvents_.get(), &PowerEvents::resumed, &link,
-          [&link] { link.apmEvent(ScannerLink::PowerEvent::Resume); });
-  updateLinkControls();
-}
-
-void TfrmMain::updateLinkControls() {
-  // Disconnect is offered as soon as the link is open, so a scanner that never answers
-  // can still be let go.
-  const bool open = core_->link().isOpen();
-  for (QAction* a : {btnBarConnect, mnuFileConnect, mnuOptionsSerial})
-    a->setEnabled(!open);
-  for (QAction* a : {btnBarDisconnect, mnuFileDisconnect})
-    a->setEnabled(open);
-  // The scanner's own settings need a scanner that has answered.
-  const bool connected = core_->link().radioConnected();
-  for (QAction* a : {mnuOptionsRadio, mnuRadioLockouts})
-    if (a)
-      a->setEnabled(connected);
 }
 
 void TfrmMain::btnBarConnectClick() {
@@ -247,7 +203,7 @@ void TfrmMain::btnBarConnectClick() {
 }
 
 void TfrmMain::btnBarDisconnectClick() {
-  core_->link().comPort();
+  btnBarDisconnect->trigger();
 }
 
 void TfrmMain::loadSettings(bool fileOnCommandLine) {
@@ -344,7 +300,7 @@ void TfrmMain::mnuProgrammingClearClick() {
 }
 
 void TfrmMain::btnBarDownloadClick() {
-  runDownload(*core_, this);
+  transfers_->download();
 }
 
 void TfrmMain::cmdIntegrityDumpClick() {

@@ -27,9 +27,9 @@ class TfrmErrors;
 class TfrmLockouts;
 class TfrmRadioSettings;
 class TfrmStatus;
-struct BatteryReading;
 class TfrmSerial;
-class PowerEvents;
+class MainMenu;
+class TransferControls;
 class VantorCore;
 
 class TfrmMain : public QMainWindow {
@@ -103,9 +103,6 @@ public Q_SLOTS:
   void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
   void mnuFileExportClick();
-  void mnuOptionsRadioClick();
-  void mnuRadioStatusClick();
-  void mnuRadioLockoutsClick();
   // Loads the settings and shows the window where they left it.
   void loadSettings(bool fileOnCommandLine = false);
   // Keeps the window's size, place and page in the settings and stores them all;
@@ -120,15 +117,12 @@ private:
   QWidget* buildDebugPage();
   void buildMenus();
   void buildStatusBar();
-  void buildSettingsMenu();
   void hidePropertyPanels();
   void setProgrammingEnabled(bool enabled);
-  void buildLinkControls();
-  void updateLinkControls();
-  void buildRadioControls();
-  void showBattery(const BatteryReading& reading);
+  void buildFeatureControls();
 
   DialogPrompter dialogs_;
   VantorCore* core_;
-  std::unique_ptr<PowerEvents> powerEvents_;
+  MainMenu* menu_ = nullptr;
+  TransferControls* transfers_ = nullptr;
 };

@@ -1,0 +1,46 @@
+#include "mainmenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
+  struct MenuPlaces {
+    const char* title;
+    const char* objectName;
+    std::initializer_list<Place> places;
+  };
+  const MenuPlaces layout[] = {
+      {QT_TR_NOOP("&File"), "mnuFile", {Place::FileScanner, Place::FileQuit}},
+      {QT_TR_NOOP("&Programming"),
+       "mnuProgramming",
+       {Place::ProgrammingFile, Place::ProgrammingEdit, Place::ProgrammingScanner}},
+      {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio}},
+      {QT_TR_NOOP("&Options"),
+       "mnuOptions",
+       {Place::OptionsScanner, Place::OptionsProgram, Place::OptionsSystem,
+        Place::OptionsConfiguration}},
+      {QT_TR_NOOP("&Help"), "mnuHelp", {Place::HelpDebug, Place::HelpAbout}},
+  };
+  for (const MenuPlaces& m : layout) {
+    QMenu* menu = bar->addMenu(tr(m.title));
+    menu->setObjectName(QLatin1String(m.objectName));
+    // Shown once something is in it.
+    menu->menuAction()->setVisible(false);
+    for (Place p : m.places) {
+      menus_[size_t(p)] = menu;
+      ends_[size_t(p)] = menu->addSeparator();
+    }
+  }
+}
+
+QAction* MainMenu::add(Place place, QAction* action) {
+  QMenu* menu = menus_[size_t(place)];
+  menu->insertAction(ends_[size_t(place)], action);
+  menu->menuAction()->setVisible(true);
+  return action;
+}
+
+QMenu* MainMenu::menu(Place place) const {
+  return menus_[size_t(place)];
+}

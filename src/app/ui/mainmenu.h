@@ -1,0 +1,45 @@
+#pragma once
+
+// The main window's menu bar, built once: File, Programming, Radio, Options and Help, each
+// cut into named places. A feature adds its actions to a place and never refers to
+// another feature's action; the separators between places fold away while a place is empty,
+// and a menu with nothing in it stays hidden.
+
+#include <QObject>
+#include <array>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+class MainMenu : public QObject {
+  Q_OBJECT
+public:
+  enum class Place {
+    FileScanner,        // connecting and disconnecting
+    FileQuit,           // Exit
+    ProgrammingFile,    // open, save
+    ProgrammingEdit,    // clear and the like
+    ProgrammingScanner, // read from and write to the scanner
+    Radio,              // the scanner's status and lists
+    OptionsScanner,     // how to reach the scanner and its own settings
+    OptionsProgram,     // the program's defaults and looks
+    OptionsSystem,      // the computer's mixers and the like
+    OptionsConfiguration,
+    HelpDebug,
+    HelpAbout,
+  };
+  static constexpr int kPlaces = int(Place::HelpAbout) + 1;
+
+  explicit MainMenu(QMenuBar* bar, QObject* parent = nullptr);
+
+  // Appends action at the end of place; returns it.
+  QAction* add(Place place, QAction* action);
+  // The menu that holds place.
+  QMenu* menu(Place place) const;
+
+private:
+  std::array<QMenu*, kPlaces> menus_{};
+  // Each place ends at a separator; actions go in before it.
+  std::array<QAction*, kPlaces> ends_{};
+};
