@@ -4,51 +4,87 @@ namespace {
 
 using F = ModelFamily;
 using T = TrunkLayout;
+constexpr int kBase = AdvancedBase;
+constexpr int kHandheld = BasicHandheld;
 
-ModelCapabilities row(const char* name, int set, F family, T trunk, bool trunking, bool p25,
-                      bool audio, bool apco, bool p25Sites, int tgids) {
-  ModelCapabilities c;
-  c.name = QLatin1String(name);
-  c.commandSet = set;
-  c.family = family;
-  c.trunkLayout = trunk;
-  c.trunking = trunking;
-  c.p25Status = p25;
-  c.audioSettings = audio;
-  c.apco = apco;
-  c.p25Sites = p25Sites;
-  c.tgidsPerGroup = tgids;
-  return c;
-}
-
+// What a field does not name keeps the default of ModelCapabilities.
 QList<ModelCapabilities> makeTable() {
-  //        name         set  family            trunk       trunks p25   audio  apco   p25site tgids
-  QList<ModelCapabilities> t = {
-      row("BCD996T", 2, F::Base, T::Base, true, true, true, true, true, 250),
-      row("UBCD996T", 2, F::Base, T::Base, true, true, true, true, true, 250),
-      row("BCT15", 2, F::Base, T::Base, true, false, false, false, false, 250),
-      row("UBC800XLT", 2, F::Base, T::Base, true, false, true, false, false, 250),
-      row("BCD396T", 1, F::Handheld, T::Handheld, true, true, false, true, false, 200),
-      row("BR330T", 1, F::Handheld, T::Handheld, true, false, false, false, false, 200),
-      row("BC246T", 1, F::SmallHandheld, T::Short, true, false, false, false, false, 200),
-      row("UBC246T", 1, F::Handheld, T::Short, true, false, false, false, false, 200),
-      row("SC230", 1, F::SmallHandheld, T::Base, false, false, false, false, false, 200),
-      row("USC230", 1, F::SmallHandheld, T::Base, false, false, false, false, false, 200),
-      row("BC3500XLT", 1, F::Handheld, T::Base, false, false, false, false, false, 0),
+  return {
+      {.name = QStringLiteral("BCD996T"),
+       .commandSet = kBase,
+       .family = F::Base,
+       .trunkLayout = T::Base,
+       .trunking = true,
+       .p25Status = true,
+       .audioSettings = true,
+       .apco = true,
+       .p25Sites = true,
+       .tgidsPerGroup = 250},
+      {.name = QStringLiteral("UBCD996T"),
+       .commandSet = kBase,
+       .family = F::Base,
+       .trunkLayout = T::Base,
+       .trunking = true,
+       .p25Status = true,
+       .audioSettings = true,
+       .apco = true,
+       .p25Sites = true,
+       .tgidsPerGroup = 250},
+      {.name = QStringLiteral("BCT15"),
+       .commandSet = kBase,
+       .family = F::Base,
+       .trunkLayout = T::Base,
+       .trunking = true,
+       .tgidsPerGroup = 250},
+      {.name = QStringLiteral("UBC800XLT"),
+       .commandSet = kBase,
+       .family = F::Base,
+       .trunkLayout = T::Base,
+       .trunking = true,
+       .audioSettings = true,
+       .receptionFields = 10,
+       .tgidsPerGroup = 250},
+      {.name = QStringLiteral("BCD396T"),
+       .commandSet = kHandheld,
+       .family = F::Handheld,
+       .trunkLayout = T::Handheld,
+       .trunking = true,
+       .p25Status = true,
+       .apco = true},
+      {.name = QStringLiteral("BR330T"),
+       .commandSet = kHandheld,
+       .family = F::Handheld,
+       .trunkLayout = T::Handheld,
+       .trunking = true,
+       .lowestFrequencyMhz = 0},
+      {.name = QStringLiteral("BC246T"),
+       .commandSet = kHandheld,
+       .family = F::SmallHandheld,
+       .trunkLayout = T::Short,
+       .trunking = true,
+       .weatherPriorityOnly = true},
+      {.name = QStringLiteral("UBC246T"),
+       .commandSet = kHandheld,
+       .family = F::Handheld,
+       .trunkLayout = T::Short,
+       .trunking = true,
+       .weatherPriorityOnly = true},
+      {.name = QStringLiteral("SC230"),
+       .commandSet = kHandheld,
+       .family = F::SmallHandheld,
+       .trunkLayout = T::Base},
+      {.name = QStringLiteral("USC230"),
+       .commandSet = kHandheld,
+       .family = F::SmallHandheld,
+       .trunkLayout = T::Base},
+      {.name = QStringLiteral("BC3500XLT"),
+       .commandSet = kHandheld,
+       .family = F::Handheld,
+       .trunkLayout = T::Base,
+       .neverTrunks = true,
+       .sitesPerSystem = 0,
+       .tgidsPerGroup = 0},
   };
-  for (ModelCapabilities& c : t) {
-    if (c.name == QLatin1String("BC246T") || c.name == QLatin1String("UBC246T"))
-      c.weatherPriorityOnly = true;
-    if (c.name == QLatin1String("BR330T"))
-      c.lowestFrequencyMhz = 0;
-    if (c.name == QLatin1String("UBC800XLT"))
-      c.receptionFields = 10;
-    if (c.name == QLatin1String("BC3500XLT")) {
-      c.neverTrunks = true;
-      c.sitesPerSystem = 0;
-    }
-  }
-  return t;
 }
 
 } // namespace

@@ -50,6 +50,8 @@ struct ModelCapabilities {
   int openingLines() const { return isSmallHandheld() ? 2 : 4; }
   // The backlight setting (BLT) exists on the hand-helds' command set only.
   bool hasBacklight() const { return commandSet != AdvancedBase; }
+
+  bool operator==(const ModelCapabilities&) const = default;
 };
 
 // The row for a model name: the table's, or one made by the naming rules.

@@ -7,6 +7,7 @@
 #include "files/settingsbackend.h"
 #include "model/codes.h"
 #include "scriptedprompter.h"
+#include "settingsfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,6 @@ using Kind = Settings::Kind;
 
 namespace {
 
-QSettings userSettings() {
-  return QSettings("Orvane", "Vantor");
-}
-
 QByteArray storedTime(double fractionOfDay) {
   QByteArray bytes(8, '\0');
   const quint64 bits = [&] {
@@ -38,27 +35,6 @@ QByteArray storedTime(double fractionOfDay) {
   qToLittleEndian(bits, bytes.data());
   return bytes;
 }
-
-QString readAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    return {};
-  return QString::fromUtf8(f.readAll());
-}
-
-// A core whose passwords stay in memory and whose serial ports are fixed.
-struct CoreFixture {
-  ScriptedPrompter prompter;
-  VantorCore core{&prompter};
-  MemorySecretStore* secrets = nullptr;
-  explicit CoreFixture(const QStringList& ports = {"ttyS0", "ttyUSB0"}) {
-    auto store = std::make_unique<MemorySecretStore>();
-    secrets = store.get();
-    core.setSecretStore(std::move(store));
-    core.setSerialPortLister([ports] { return ports; });
-    core.debugLog().setEnabled(true);
-  }
-};
 
 } // namespace
 
@@ -79,21 +55,6 @@ private Q_SLOTS:
   void firstRunUntilTheSettingsAreStored();
   void demoRunAsksNoFirstRunQuestions();
 
-  void oldPasswordsMoveToTheKeychain();
-  void changedPasswordsGoToTheKeychainOnly();
-  void withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce();
-  void anEnteredPasswordReportsAMissingKeychainAtOnce();
-  void keychainAnswersOrSaysItCannot();
-
-  void exportWritesStringsAndIntegers();
-  void exportAsksBeforeOverwriting_data();
-  void exportAsksBeforeOverwriting();
-  void exportCancelledOrFailedSaysSo();
-
-  void configFileHoldsThisRunsSettings();
-  void oneSettingIsWrittenAtOnce();
-  void unreadableConfigFileFallsBackToTheUsersSettings();
-
   void loadPicksTheConnection_data();
   void loadPicksTheConnection();
   void lastProgrammingIsReopenedOnlyWhenItCanBe_data();
@@ -113,17 +74,11 @@ private:
 };
 
 void TestSettings::initTestCase() {
-  QStandardPaths::setTestModeEnabled(true);
-  QVERIFY(dir_.isValid());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("config"));
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("config"));
-  QVERIFY(userSettings().fileName().startsWith(dir_.path()));
+  keepSettingsIn(dir_);
 }
 
 void TestSettings::init() {
-  QSettings s = userSettings();
-  s.clear();
-  s.sync();
+  clearUserSettings();
 }
 
 void TestSettings::missingValuesGiveTheirDefaults_data() {
@@ -329,253 +284,6 @@ void TestSettings::demoRunAsksNoFirstRunQuestions() {
   f.core.loadSettings();
   QCOMPARE(options.count(), 0);
   QVERIFY(f.prompter.shown().isEmpty());
-}
-
-void TestSettings::oldPasswordsMoveToTheKeychain() {
-  {
-    QSettings raw = userSettings();
-    raw.setValue("ServerPass", "relay-secret");
-    raw.setValue("RRPassword", "rr-secret");
-    raw.setValue("ProxyPass", "");
-    raw.setValue("ServerUser", "me");
-  }
-  CoreFixture f;
-  f.core.loadSettings();
-  QCOMPARE(f.secrets->values.value("ServerPass"), QString("relay-secret"));
-  QCOMPARE(f.secrets->values.value("RRPassword"), QString("rr-secret"));
-  QVERIFY(!f.secrets->values.contains("ProxyPass"));
-  QCOMPARE(f.core.settings().secret("ServerPass"), QString("relay-secret"));
-  QSettings raw = userSettings();
-  for (const char* key : {"ServerPass", "RRPassword", "ProxyPass"})
-    QVERIFY2(!raw.contains(key), key);
-  QCOMPARE(raw.value("ServerUser").toString(), QString("me"));
-  QVERIFY(!readAll(raw.fileName()).contains("secret"));
-  const QString log = f.core.debugLog().lines().join('\n');
-  QVERIFY(log.contains("Moved ServerPass"));
-  QVERIFY(!log.contains("secret"));
-  QVERIFY(f.prompter.shown().isEmpty() || !f.prompter.texts().join(' ').contains("keychain"));
-}
-
-void TestSettings::changedPasswordsGoToTheKeychainOnly() {
-  CoreFixture f;
-  f.core.loadSettings();
-  f.core.settings().setSecret("ProxyPass", "proxy-secret");
-  QVERIFY(f.core.storeSettings());
-  QCOMPARE(f.secrets->values.value("ProxyPass"), QString("proxy-secret"));
-  QVERIFY(!readAll(userSettings().fileName()).contains("proxy-secret"));
-
-  // An emptied password is taken out of the keychain.
-  f.core.settings().setSecret("ProxyPass", QString());
-  QVERIFY(f.core.storeSettings());
-  QVERIFY(!f.secrets->values.contains("ProxyPass"));
-}
-
-void TestSettings::withoutKeychainPasswordsLastTheRunAndTheUserIsToldOnce() {
-  {
-    QSettings raw = userSettings();
-    raw.setValue("ServerPass", "old-secret");
-  }
-  CoreFixture f;
-  auto keychain = std::make_unique<MemorySecretStore>();
-  keychain->available = false;
-  f.core.setSecretStore(f.core.sessionSecretStore(std::move(keychain)));
-  f.core.loadSettings();
-  const QString told = "No keychain is available to keep passwords safe, so Vantor keeps them "
-                       "only until it closes. You will need to enter them again the next time "
-                       "Vantor starts.";
-  QCOMPARE(f.prompter.texts().count(told), 1);
-  QCOMPARE(f.prompter.shown().constFirst().kind, Prompter::Kind::Information);
-  QCOMPARE(f.core.settings().secret("ServerPass"), QString("old-secret"));
-  QCOMPARE(f.core.secrets().read("ServerPass").value, QString("old-secret"));
-  QVERIFY(!userSettings().contains("ServerPass"));
-
-  f.core.settings().setSecret("RRPassword", "new-secret");
-  QVERIFY(f.core.storeSettings());
-  QCOMPARE(f.core.secrets().read("RRPassword").value, QString("new-secret"));
-  QCOMPARE(f.prompter.texts().count(told), 1);
-  QVERIFY(!readAll(userSettings().fileName()).contains("secret"));
-}
-
-void TestSettings::anEnteredPasswordReportsAMissingKeychainAtOnce() {
-  CoreFixture f;
-  auto keychain = std::make_unique<MemorySecretStore>();
-  keychain->available = false;
-  f.core.setSecretStore(f.core.sessionSecretStore(std::move(keychain)));
-  f.core.setPassword("RRPassword", "typed");
-  QCOMPARE(f.prompter.texts().size(), 1);
-  QVERIFY(f.prompter.texts().constFirst().startsWith("No keychain is available"));
-  QCOMPARE(f.core.settings().secret("RRPassword"), QString("typed"));
-  f.core.setPassword("ServerPass", "typed too");
-  QCOMPARE(f.prompter.texts().size(), 1);
-
-  CoreFixture withKeychain;
-  withKeychain.core.setPassword("RRPassword", "typed");
-  QCOMPARE(withKeychain.secrets->values.value("RRPassword"), QString("typed"));
-  withKeychain.core.setPassword("RRPassword", QString());
-  QVERIFY(!withKeychain.secrets->values.contains("RRPassword"));
-  QVERIFY(withKeychain.prompter.shown().isEmpty());
-}
-
-void TestSettings::keychainAnswersOrSaysItCannot() {
-  // Here there may or may not be a keychain; either way a key never written is no password.
-  KeychainSecretStore keychain("Vantor tests", std::chrono::seconds(30));
-  const SecretStore::Result r = keychain.read("never written");
-  QVERIFY(r.status != SecretStore::Status::Ok);
-  QVERIFY(r.value.isEmpty());
-}
-
-void TestSettings::exportWritesStringsAndIntegers() {
-  {
-    QSettings raw = userSettings();
-    raw.setValue("RCFont", "Courier New");
-    raw.setValue("AutoCC", 1);
-    raw.setValue("SysListWidth", 200);
-    raw.setValue("LogRecMaxDurationT", storedTime(10.0 / 86400));
-    raw.setValue("ServerPass", "relay-secret");
-    raw.setValue("RRHomeCountry", 1);
-    raw.setValue("Custom", "hello");
-    raw.setValue("ColourRadioSig", "junk");
-  }
-  CoreFixture f;
-  const QString path = dir_.filePath("export.ini");
-  QFile::remove(path);
-  f.prompter.answerText(path);
-  QVERIFY(f.core.expCnf());
-  QCOMPARE(f.prompter.texts(),
-           QStringList({"Export Configuration",
-                        "Configuration saved. You may use this file to configure Vantor using "
-                        "the /config <filename> flag on a per-instance basis."}));
-  const QStringList lines = readAll(path).split("\r\n");
-  const QStringList expected = {"[Integers]",
-                                "AutoCC=1",
-                                "RRHomeCountry=1",
-                                "SysListWidth=200",
-                                "",
-                                "[Strings]",
-                                "ColourRadioSig=junk",
-                                "Custom=hello",
-                                "RCFont=Courier New",
-                                "",
-                                ""};
-  QCOMPARE(lines, expected);
-  QCOMPARE(f.secrets->values.value("ServerPass"), QString("relay-secret"));
-  QVERIFY(!userSettings().contains("ServerPass"));
-}
-
-void TestSettings::exportAsksBeforeOverwriting_data() {
-  QTest::addColumn<bool>("overwrite");
-  QTest::newRow("no") << false;
-  QTest::newRow("yes") << true;
-}
-
-void TestSettings::exportAsksBeforeOverwriting() {
-  QFETCH(bool, overwrite);
-  const QString path = dir_.filePath("existing.ini");
-  const QByteArray before = "[Strings]\r\nOther=keep\r\nRCFont=Old\r\n\r\n";
-  {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(before);
-  }
-  {
-    QSettings raw = userSettings();
-    raw.setValue("RCFont", "Arial");
-  }
-  CoreFixture f;
-  f.prompter.answerText(path);
-  f.prompter.answer(overwrite ? Prompter::Button::Yes : Prompter::Button::No);
-  QCOMPARE(f.core.expCnf(), overwrite);
-  QCOMPARE(f.prompter.texts().value(1), QString("File already exists. Overwrite?"));
-  const QString after = readAll(path);
-  if (!overwrite) {
-    QCOMPARE(after.toUtf8(), before);
-    QCOMPARE(f.prompter.texts().size(), 2);
-  } else {
-    QCOMPARE(after, QString("[Strings]\r\nOther=keep\r\nRCFont=Arial\r\n\r\n"));
-  }
-}
-
-void TestSettings::exportCancelledOrFailedSaysSo() {
-  CoreFixture f;
-  f.prompter.answerText(std::nullopt);
-  QVERIFY(!f.core.expCnf());
-  QVERIFY(f.core.debugLog().lines().constLast().endsWith(" - expCnf(): Cancelled"));
-
-  const QString path = dir_.filePath("no-such-folder/export.ini");
-  f.prompter.reset();
-  f.prompter.answerText(path);
-  QVERIFY(!f.core.expCnf());
-  QCOMPARE(f.prompter.texts().constLast(),
-           "The configuration could not be saved to " + QDir::toNativeSeparators(path) + ".");
-  QCOMPARE(f.prompter.shown().constLast().kind, Prompter::Kind::Error);
-}
-
-void TestSettings::configFileHoldsThisRunsSettings() {
-  const QString path = dir_.filePath("instance.ini");
-  {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[Strings]\r\nRCFont=Arial\r\nServerPass=cfg-secret\r\n\r\n"
-               "[Integers]\r\nSysListWidth=300\r\nAutoCC=0\r\nVTFirstRun=0\r\n");
-  }
-  {
-    QSettings raw = userSettings();
-    raw.setValue("RCFont", "Mine");
-  }
-  CoreFixture f;
-  f.core.setConfigFile(path);
-  f.core.loadSettings();
-  QCOMPARE(f.core.settings().text("RCFont"), QString("Arial"));
-  QCOMPARE(f.core.settings().integer("SysListWidth"), 300);
-  QCOMPARE(f.core.settings().flag("AutoCC"), false);
-  QCOMPARE(f.core.settings().secret("ServerPass"), QString("cfg-secret"));
-  QVERIFY(!readAll(path).contains("cfg-secret"));
-
-  f.core.settings().setValue("RCFont", "Lucida");
-  QVERIFY(f.core.storeSettings());
-  ProfileFile stored;
-  QVERIFY(stored.load(path));
-  QCOMPARE(stored.value("Strings", "RCFont"), QString("Lucida"));
-  QCOMPARE(stored.value("Integers", "SysListWidth"), QString("300"));
-  QVERIFY(!stored.contains("Strings", "ServerPass"));
-  // The user's own settings are not touched by an instance run with a configuration file.
-  QSettings raw = userSettings();
-  QCOMPARE(raw.allKeys(), QStringList{"RCFont"});
-  QCOMPARE(raw.value("RCFont").toString(), QString("Mine"));
-}
-
-void TestSettings::oneSettingIsWrittenAtOnce() {
-  CoreFixture f;
-  f.core.settings().setValue("RRHomeCountry", 5);
-  f.core.settings().setValue("StartCount", 1);
-  QVERIFY(f.core.storeSetting("RRHomeCountry"));
-  QVERIFY(f.core.storeSetting("StartCount"));
-  f.core.settings().setValue("WindowWidth", 5);
-  QVERIFY(f.core.storeSetting("WindowWidth"));
-  QCOMPARE(userSettings().value("WindowWidth").toInt(), 5);
-  f.core.settings().unset("WindowWidth");
-  QVERIFY(f.core.storeSetting("WindowWidth")); // no value: removed
-  QVERIFY(!f.core.storeSetting("ServerPass"));
-  QVERIFY(!f.core.storeSetting("NoSuchSetting"));
-  QSettings raw = userSettings();
-  QCOMPARE(raw.value("RRHomeCountry").toInt(), 5);
-  QCOMPARE(raw.value("StartCount").toInt(), 1);
-  QCOMPARE(raw.allKeys().size(), 2);
-}
-
-void TestSettings::unreadableConfigFileFallsBackToTheUsersSettings() {
-  {
-    QSettings raw = userSettings();
-    raw.setValue("RCFont", "Mine");
-  }
-  CoreFixture f;
-  f.core.setConfigFile(dir_.path()); // a folder cannot be read as a file
-  f.core.loadSettings();
-  QCOMPARE(f.prompter.texts().value(0),
-           "The configuration file " + QDir::toNativeSeparators(dir_.path()) +
-               " could not be read. Vantor uses its own settings instead.");
-  QCOMPARE(f.core.settings().text("RCFont"), QString("Mine"));
-  QVERIFY(f.core.configFile().isEmpty());
 }
 
 void TestSettings::loadPicksTheConnection_data() {

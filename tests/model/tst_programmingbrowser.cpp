@@ -13,6 +13,8 @@
 #include <QTest>
 
 using NodeKind = ProgrammingTreeModel::NodeKind;
+// Declared before the first test row uses it, as a release build requires.
+Q_DECLARE_METATYPE(NodeKind)
 using KeyState = SystemPanelState::KeyState;
 
 namespace {
@@ -159,7 +161,6 @@ void TestProgrammingBrowser::countsLineLeavesOutMarkedRecords() {
   QCOMPARE(counts.last()[0].toString(), QStringLiteral("3 systems, 12 groups, 840 channels."));
 }
 
-Q_DECLARE_METATYPE(NodeKind)
 
 void TestProgrammingBrowser::selectionShowsTheRightPanelAndGrid_data() {
   QTest::addColumn<int>("commandSet");

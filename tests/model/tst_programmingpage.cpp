@@ -18,6 +18,8 @@
 #include <QTreeView>
 
 using NodeKind = ProgrammingTreeModel::NodeKind;
+// Declared before the first test row uses it, as a release build requires.
+Q_DECLARE_METATYPE(NodeKind)
 
 class TestProgrammingPage : public QObject {
   Q_OBJECT
@@ -157,6 +159,5 @@ void TestProgrammingPage::clearEmptiesTheViews() {
   QCOMPARE(w.programmingPage->pnlCount->text(), QStringLiteral("0 systems, 0 groups, 0 channels."));
 }
 
-Q_DECLARE_METATYPE(NodeKind)
 QTEST_MAIN(TestProgrammingPage)
 #include "tst_programmingpage.moc"

@@ -29,6 +29,7 @@ private Q_SLOTS:
   void restoreFromSettings_data();
   void restoreFromSettings();
   void smallHandheldFamily();
+  void tableRowsFollowTheNamingRules();
   void limits_data();
   void limits();
   void errorListModel();
@@ -153,6 +154,18 @@ void TestScannerModel::smallHandheldFamily() {
     QVERIFY2(!capabilitiesOf(QLatin1String(name)).isSmallHandheld(), name);
   QCOMPARE(ScannerModel().name, QStringLiteral("BCD396T"));
   QCOMPARE(ScannerModel().commandSet, 1);
+}
+
+// A model missing from the table gets its row from the naming rules: for every model the
+// table knows, the rules must give the very same row, or an unknown variant of a known
+// model would be treated differently from it.
+void TestScannerModel::tableRowsFollowTheNamingRules() {
+  QVERIFY(knownModels().size() >= 10);
+  for (const ModelCapabilities& row : knownModels()) {
+    const ModelCapabilities byRules = capabilitiesByRules(row.name);
+    QVERIFY2(byRules == row, qPrintable(row.name));
+    QVERIFY(capabilitiesOf(row.name) == row);
+  }
 }
 
 namespace {

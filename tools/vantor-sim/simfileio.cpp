@@ -1,3 +1,8 @@
+// Loading a programming file into the virtual scanner's memory and saving its memory as one.
+// The Loader and the Saver are the two directions of one mapping between the file's records
+// and the scanner's memory; they stay side by side in this file, longer than our others, so
+// that a field added to one direction is seen next to the other.
+
 #include "simfileio.h"
 
 #include "base/debuglog.h"

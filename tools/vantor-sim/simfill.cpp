@@ -67,8 +67,8 @@ int fill(Scanner& s, const FillCounts& counts) {
     if (full)
       break;
     s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
-                     {{QStringLiteral("name"), QStringLiteral("Conv %1").arg(i + 1)},
-                      {QStringLiteral("qk"), QString::number(i % 100)}})
+                        {{QStringLiteral("name"), QStringLiteral("Conv %1").arg(i + 1)},
+                         {QStringLiteral("qk"), QString::number(i % 100)}})
                  .toLatin1());
     for (int g = 0; g < counts.groups && !full; ++g) {
       const int grp = created(replyValue(s, QStringLiteral("AGC,%1").arg(sys)));
@@ -76,20 +76,21 @@ int fill(Scanner& s, const FillCounts& counts) {
         break;
       s.handle(
           setCommand(s.profile(), QStringLiteral("GIN"), grp,
-                  {{QStringLiteral("name"), QStringLiteral("Group %1-%2").arg(i + 1).arg(g + 1)},
-                   {QStringLiteral("qk"), QString::number(g % 10)}})
+                     {{QStringLiteral("name"), QStringLiteral("Group %1-%2").arg(i + 1).arg(g + 1)},
+                      {QStringLiteral("qk"), QString::number(g % 10)}})
               .toLatin1());
       for (int c = 0; c < counts.channels && !full; ++c) {
         const int ch = created(replyValue(s, QStringLiteral("ACC,%1").arg(grp)));
         if (full)
           break;
         const qint64 f = 1500000 + qint64(i) * 100000 + g * 5000 + c * 125;
-        s.handle(setCommand(s.profile(), QStringLiteral("CIN"), ch,
-                         {{QStringLiteral("name"), QStringLiteral("Ch %1").arg(c + 1)},
-                          {QStringLiteral("frq"), freq(f)},
-                          {QStringLiteral("mod"), QStringLiteral("NFM")},
-                          {QStringLiteral("tone"), QString::number(c % 3 == 0 ? 64 + c % 50 : 0)}})
-                     .toLatin1());
+        s.handle(
+            setCommand(s.profile(), QStringLiteral("CIN"), ch,
+                       {{QStringLiteral("name"), QStringLiteral("Ch %1").arg(c + 1)},
+                        {QStringLiteral("frq"), freq(f)},
+                        {QStringLiteral("mod"), QStringLiteral("NFM")},
+                        {QStringLiteral("tone"), QString::number(c % 3 == 0 ? 64 + c % 50 : 0)}})
+                .toLatin1());
       }
     }
   }
@@ -99,7 +100,7 @@ int fill(Scanner& s, const FillCounts& counts) {
     if (full)
       break;
     s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
-                     {{QStringLiteral("name"), QStringLiteral("Trunk %1").arg(i + 1)}})
+                        {{QStringLiteral("name"), QStringLiteral("Trunk %1").arg(i + 1)}})
                  .toLatin1());
     // Frequencies go into sites on the base models and into the frequency group the
     // hand-helds created with the system.
@@ -109,7 +110,7 @@ int fill(Scanner& s, const FillCounts& counts) {
         const int site = created(replyValue(s, QStringLiteral("AST,%1,M82S").arg(sys)));
         if (!full) {
           s.handle(setCommand(s.profile(), QStringLiteral("SIF"), site,
-                           {{QStringLiteral("name"), QStringLiteral("Site %1").arg(t + 1)}})
+                              {{QStringLiteral("name"), QStringLiteral("Site %1").arg(t + 1)}})
                        .toLatin1());
           owners << site;
         }
@@ -121,23 +122,24 @@ int fill(Scanner& s, const FillCounts& counts) {
       for (int k = 0; k < counts.frequencies && !full; ++k) {
         const int tf = created(replyValue(s, QStringLiteral("ACC,%1").arg(owner)));
         if (!full)
-          s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf,
-                           {{QStringLiteral("frq"), freq(8510000 + qint64(i) * 10000 + k * 250)}})
-                       .toLatin1());
+          s.handle(
+              setCommand(s.profile(), QStringLiteral("TFQ"), tf,
+                         {{QStringLiteral("frq"), freq(8510000 + qint64(i) * 10000 + k * 250)}})
+                  .toLatin1());
       }
     for (int g = 0; g < counts.groups && !full; ++g) {
       const int grp = created(replyValue(s, QStringLiteral("AGT,%1").arg(sys)));
       if (full)
         break;
       s.handle(setCommand(s.profile(), QStringLiteral("GIN"), grp,
-                       {{QStringLiteral("name"), QStringLiteral("TG Group %1").arg(g + 1)}})
+                          {{QStringLiteral("name"), QStringLiteral("TG Group %1").arg(g + 1)}})
                    .toLatin1());
       for (int c = 0; c < counts.channels && !full; ++c) {
         const int tg = created(replyValue(s, QStringLiteral("ACT,%1").arg(grp)));
         if (!full)
           s.handle(setCommand(s.profile(), QStringLiteral("TIN"), tg,
-                           {{QStringLiteral("name"), QStringLiteral("TG %1").arg(c + 1)},
-                            {QStringLiteral("tgid"), QString::number(1000 + g * 100 + c)}})
+                              {{QStringLiteral("name"), QStringLiteral("TG %1").arg(c + 1)},
+                               {QStringLiteral("tgid"), QString::number(1000 + g * 100 + c)}})
                        .toLatin1());
       }
     }
@@ -162,23 +164,23 @@ void loadDemo(Scanner& s) {
   auto conventional = [&s](const char* name, int qk, const QList<Grp>& groups) {
     const int sys = replyValue(s, QStringLiteral("CSY,CNV")).toInt();
     s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
-                     {{QStringLiteral("name"), QLatin1String(name)},
-                      {QStringLiteral("qk"), QString::number(qk)}})
+                        {{QStringLiteral("name"), QLatin1String(name)},
+                         {QStringLiteral("qk"), QString::number(qk)}})
                  .toLatin1());
     int gq = 1;
     for (const Grp& g : groups) {
       const int grp = replyValue(s, QStringLiteral("AGC,%1").arg(sys)).toInt();
       s.handle(setCommand(s.profile(), QStringLiteral("GIN"), grp,
-                       {{QStringLiteral("name"), QLatin1String(g.name)},
-                        {QStringLiteral("qk"), QString::number(gq++ % 10)}})
+                          {{QStringLiteral("name"), QLatin1String(g.name)},
+                           {QStringLiteral("qk"), QString::number(gq++ % 10)}})
                    .toLatin1());
       for (const Chan& c : g.channels) {
         const int ch = replyValue(s, QStringLiteral("ACC,%1").arg(grp)).toInt();
         s.handle(setCommand(s.profile(), QStringLiteral("CIN"), ch,
-                         {{QStringLiteral("name"), QLatin1String(c.name)},
-                          {QStringLiteral("frq"), QLatin1String(c.frq)},
-                          {QStringLiteral("mod"), QLatin1String(c.mod)},
-                          {QStringLiteral("tone"), QString::number(c.tone)}})
+                            {{QStringLiteral("name"), QLatin1String(c.name)},
+                             {QStringLiteral("frq"), QLatin1String(c.frq)},
+                             {QStringLiteral("mod"), QLatin1String(c.mod)},
+                             {QStringLiteral("tone"), QString::number(c.tone)}})
                      .toLatin1());
       }
     }
@@ -196,19 +198,20 @@ void loadDemo(Scanner& s) {
   if (!type.isEmpty()) {
     const int sys = replyValue(s, QStringLiteral("CSY,") + type).toInt();
     s.handle(setCommand(s.profile(), QStringLiteral("SIN"), sys,
-                     {{QStringLiteral("name"), QStringLiteral("Metro Regional")},
-                      {QStringLiteral("qk"), QStringLiteral("3")}})
+                        {{QStringLiteral("name"), QStringLiteral("Metro Regional")},
+                         {QStringLiteral("qk"), QStringLiteral("3")}})
                  .toLatin1());
     int owner = s.memory().find(sys)->children.head;
     if (s.profile().advanced()) {
       owner = replyValue(s, QStringLiteral("AST,%1,M82S").arg(sys)).toInt();
       s.handle(setCommand(s.profile(), QStringLiteral("SIF"), owner,
-                       {{QStringLiteral("name"), QStringLiteral("Metro Simulcast")}})
+                          {{QStringLiteral("name"), QStringLiteral("Metro Simulcast")}})
                    .toLatin1());
     }
     for (const char* f : {"08510125", "08512625", "08515125", "08517625"}) {
       const int tf = replyValue(s, QStringLiteral("ACC,%1").arg(owner)).toInt();
-      s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf, {{QStringLiteral("frq"), QLatin1String(f)}})
+      s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf,
+                          {{QStringLiteral("frq"), QLatin1String(f)}})
                    .toLatin1());
     }
     const QList<std::pair<const char*, QList<std::pair<const char*, const char*>>>> groups{
@@ -217,14 +220,14 @@ void loadDemo(Scanner& s) {
         {"Transit", {{"Bus Ops", "4101"}}}};
     for (const auto& [gname, tgs] : groups) {
       const int grp = replyValue(s, QStringLiteral("AGT,%1").arg(sys)).toInt();
-      s.handle(
-          setCommand(s.profile(), QStringLiteral("GIN"), grp, {{QStringLiteral("name"), QLatin1String(gname)}})
-              .toLatin1());
+      s.handle(setCommand(s.profile(), QStringLiteral("GIN"), grp,
+                          {{QStringLiteral("name"), QLatin1String(gname)}})
+                   .toLatin1());
       for (const auto& [tname, id] : tgs) {
         const int tg = replyValue(s, QStringLiteral("ACT,%1").arg(grp)).toInt();
         s.handle(setCommand(s.profile(), QStringLiteral("TIN"), tg,
-                         {{QStringLiteral("name"), QLatin1String(tname)},
-                          {QStringLiteral("tgid"), QLatin1String(id)}})
+                            {{QStringLiteral("name"), QLatin1String(tname)},
+                             {QStringLiteral("tgid"), QLatin1String(id)}})
                      .toLatin1());
       }
     }

@@ -1,0 +1,144 @@
+// Programming > Open and Save with their questions: overwrite or not, clear first, merge or
+// cancel; and the busy flag and status texts while a file is read.
+
+#include "app/vantorcore.h"
+#include "base/debuglog.h"
+#include "files/nativefile.h"
+#include "files/programmingfilecommands.h"
+#include "files/storedump.h"
+#include "files/vtrdocument.h"
+#include "files/zipcontainer.h"
+#include "sampleprogramming.h"
+#include "scriptedprompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Button = Prompter::Button;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+// A core with a scripted prompter, set to a model of the given command set.
+struct Fixture {
+  ScriptedPrompter prompter;
+  VantorCore core{&prompter};
+  explicit Fixture(int commandSet = 2) {
+    core.model().selectCommandSet(commandSet == 2 ? QStringLiteral("BCD996T")
+                                                  : QStringLiteral("BCD396T"));
+  }
+  ProgrammingStore& store() { return core.store(); }
+  NativeFile& file() { return core.nativeFile(); }
+  ProgrammingFileCommands& commands() { return core.fileCommands(); }
+};
+
+} // namespace
+
+class TestProgrammingFileCommands : public QObject {
+  Q_OBJECT
+private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+  }
+  void saveAsksBeforeOverwriting_data();
+  void saveAsksBeforeOverwriting();
+  void openAsksWhetherToClearFirst_data();
+  void openAsksWhetherToClearFirst();
+  void busyFlagAndStatusDuringRead();
+
+private:
+  QTemporaryDir dir_;
+  QString path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void TestProgrammingFileCommands::saveAsksBeforeOverwriting_data() {
+  QTest::addColumn<bool>("exists");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("new file") << false << 0 << true;
+  QTest::newRow("overwrite yes") << true << int(Button::Yes) << true;
+  QTest::newRow("overwrite no") << true << int(Button::No) << false;
+}
+
+void TestProgrammingFileCommands::saveAsksBeforeOverwriting() {
+  QFETCH(bool, exists);
+  QFETCH(int, answer);
+  QFETCH(bool, written);
+  const QString target = path(QStringLiteral("save-%1-%2.vtr").arg(exists).arg(answer));
+  if (exists)
+    writeAll(target, "old");
+  Fixture f;
+  fillSampleProgramming(f.store(), 2);
+  f.prompter.answerText(target);
+  if (exists)
+    f.prompter.answer(Button(answer));
+  QCOMPARE(f.commands().saveProgramming(), written);
+  QCOMPARE(f.prompter.texts().contains(QStringLiteral("File already exists. Overwrite?")), exists);
+  QCOMPARE(readAll(target) == "old", !written);
+}
+
+void TestProgrammingFileCommands::openAsksWhetherToClearFirst_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("systems");
+  QTest::newRow("clear first") << int(Button::Yes) << 2;
+  QTest::newRow("merge") << int(Button::No) << 3;
+  QTest::newRow("cancel") << int(Button::Cancel) << 1;
+}
+
+void TestProgrammingFileCommands::openAsksWhetherToClearFirst() {
+  QFETCH(int, answer);
+  QFETCH(int, systems);
+  Fixture source;
+  fillSampleProgramming(source.store(), 2);
+  QVERIFY(source.file().writeVtr(path("open.vtr"), 2));
+
+  Fixture f;
+  f.store().addSystem(QStringLiteral("CNV"), QStringLiteral("Mine"));
+  f.prompter.answer(Button(answer));
+  f.prompter.answerText(path("open.vtr"));
+  f.commands().openProgramming();
+  QCOMPARE(f.store().systems.size(), systems);
+  QVERIFY(f.prompter.texts().first().startsWith(
+      QStringLiteral("Do you want to clear existing programming first?")));
+}
+
+void TestProgrammingFileCommands::busyFlagAndStatusDuringRead() {
+  Fixture source;
+  fillSampleProgramming(source.store(), 2);
+  QVERIFY(source.file().writeVtr(path("busy.vtr"), 2));
+  Fixture f;
+  f.core.status().setText(StatusBoard::MessagePanel, QStringLiteral("Ready"));
+  QSignalSpy busy(&f.core.store(), &ProgrammingStore::busyChanged);
+  QSignalSpy status(&f.core.status(), &StatusBoard::textChanged);
+  QVERIFY(f.file().readVtr(path("busy.vtr")));
+  QCOMPARE(busy.count(), 2);
+  QCOMPARE(busy[0][0].toBool(), true);
+  QCOMPARE(busy[1][0].toBool(), false);
+  QStringList texts;
+  for (const auto& args : status)
+    texts << args[1].toString();
+  QVERIFY(texts.contains(QStringLiteral("Loading system 1 of 1")));
+  QVERIFY(texts.contains(QStringLiteral("Loading group 0 of 2")));
+  QCOMPARE(f.core.status().text(StatusBoard::MessagePanel), QStringLiteral("Ready"));
+  QCOMPARE(f.core.status().progressValue(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestProgrammingFileCommands)
+#include "tst_programmingfilecommands.moc"
