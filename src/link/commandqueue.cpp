@@ -63,6 +63,13 @@ bool CommandQueue::queueCommand(const QString& line) {
 void CommandQueue::tmrProcessQueueTimer() {
   if (awaitingReply_ || commandQueue_.isEmpty())
     return;
+  // The other answer to a line sent twice may still be on its way: it must not be taken
+  // for the answer to the next line.
+  if (settling_.isValid()) {
+    if (settling_.elapsed() < tmrSerialTimeout.interval())
+      return;
+    settling_.invalidate();
+  }
   awaitingReply_ = true;
   inFlight_ = commandQueue_.takeFirst();
   // Polling would drown everything else in the trace.
@@ -91,12 +98,17 @@ void CommandQueue::serialTimeout() {
     Q_EMIT gaveUp();
     return;
   }
-  // The line that went unanswered goes out again ahead of the ones still waiting, so no
-  // command is lost to a slow or garbled reply.
+  ++counters_->timeoutCount;
+  resend(QStringLiteral("serialTimeout(): Resending last command"));
+}
+
+// The line that went unanswered goes out again ahead of the ones still waiting, so no
+// command is lost to a slow, lost or garbled reply.
+void CommandQueue::resend(const QString& why) {
   const QString again = inFlight_.isEmpty() ? lastCommand_ : inFlight_;
-  log_->log(QStringLiteral("serialTimeout(): Resending last command [attempt ") +
-            QString::number(retryCount_) + QStringLiteral(" of ") + QString::number(kRetries - 1) +
-            QStringLiteral(" (") + again + QLatin1Char(')'));
+  log_->log(why + QStringLiteral(" [attempt ") + QString::number(retryCount_) +
+            QStringLiteral(" of ") + QString::number(kRetries - 1) + QStringLiteral(" (") + again +
+            QLatin1Char(')'));
   awaitingReply_ = false;
   inFlight_.clear();
   if (transport_)
@@ -105,17 +117,60 @@ void CommandQueue::serialTimeout() {
     commandQueue_.prepend(again);
   tmrProcessQueue.start();
   ++retryCount_;
-  ++counters_->timeoutCount;
+}
+
+bool CommandQueue::answers(const QByteArray& reply, const QString& request) {
+  const QByteArray code = reply.trimmed().split(',').constFirst();
+  // A scanner that cannot read the line at all answers without a code.
+  if (code == "ERR" || code == "FER" || code == "ORER")
+    return true;
+  return !request.isEmpty() && code == request.section(QLatin1Char(','), 0, 0).toLatin1();
+}
+
+bool CommandQueue::dropUnanswering(const QByteArray& line) {
+  const QByteArray trimmed = line.trimmed();
+  if (!lateCopy_.isEmpty() && trimmed == lateCopy_) {
+    log_->log(QStringLiteral("rxFlag(): Dropped the late copy of an answer: ") +
+              shown(QString::fromLatin1(trimmed)));
+    lateCopy_.clear();
+    settling_.invalidate();
+  } else if (!awaitingReply_) {
+    log_->log(QStringLiteral("rxFlag(): Dropped a reply to no command: ") +
+              shown(QString::fromLatin1(trimmed)));
+  } else if (!answers(line, inFlight_)) {
+    log_->log(QStringLiteral("rxFlag(): Dropped a reply that does not answer ") + inFlight_ +
+              QStringLiteral(": ") + shown(QString::fromLatin1(trimmed)));
+  } else {
+    return false;
+  }
+  ++counters_->discardCount;
+  // The next line may go as soon as the pump ticks.
+  if (!awaitingReply_ && !commandQueue_.isEmpty() && !settling_.isValid())
+    tmrKick.start();
+  return true;
 }
 
 void CommandQueue::handleLine(const QByteArray& line) {
   ++counters_->messagesIn;
+  const QByteArray trimmed = line.trimmed();
+  // Neither answers the line written: the relay refused it (the scanner never saw it, so
+  // the time-out re-sends it), or the scanner is switching off.
+  const bool notice = trimmed == "VTR,NOPERM" || trimmed == "POF" || trimmed.startsWith("POF,");
+  if (!notice && dropUnanswering(line))
+    return;
+  const bool resent = retryCount_ > 0;
+  rejected_ = false;
   QPointer<CommandQueue> alive(this);
   Q_EMIT lineReceived(line);
-  if (!alive)
+  if (!alive || notice || rejected_)
     return;
-  if (line.trimmed() != "VTR,NOPERM")
-    replyHandled();
+  replyHandled();
+  if (resent) {
+    lateCopy_ = trimmed;
+    settling_.start();
+  } else {
+    lateCopy_.clear();
+  }
 }
 
 void CommandQueue::detach() {
@@ -132,6 +187,21 @@ void CommandQueue::replyHandled() {
   awaitingReply_ = false;
   inFlight_.clear();
   retryCount_ = 0;
+}
+
+void CommandQueue::rejectReply(const QByteArray& line) {
+  ++counters_->discardCount;
+  tmrSerialTimeout.stop();
+  rejected_ = true;
+  if (retryCount_ >= kRetries) {
+    log_->log(QStringLiteral("rxFlag(): Reply still does not parse after every re-send: ") +
+              shown(QString::fromLatin1(line.trimmed())));
+    Q_EMIT gaveUp();
+    return;
+  }
+  log_->log(QStringLiteral("rxFlag(): Reply does not parse for ") + inFlight_ +
+            QStringLiteral(": ") + shown(QString::fromLatin1(line.trimmed())));
+  resend(QStringLiteral("rxFlag(): Asking again"));
 }
 
 void CommandQueue::discardReply(const QByteArray& line) {

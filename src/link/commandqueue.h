@@ -4,8 +4,13 @@
 // tick and only when the previous line has been answered (a line queued with nothing
 // outstanding goes at once when a poll interval has passed since the last one); the
 // reply timer (tmrSerialTimeout) re-sends an unanswered line four times and then gives
-// up. Replies are not matched to commands: whatever line arrives next is the answer.
-// Every received line is handed on through lineReceived(), where the reply dispatcher
+// up. Each line written takes exactly one reply: a line that does not answer it (another
+// command's code, or nothing written) is logged, counted and dropped, and the wait goes
+// on. After a re-send both the first and the second answer may come: once one is taken,
+// the next line waits a reply time-out for the other, and a copy of the taken answer is
+// dropped wherever it arrives. The reply's reader may reject a reply that does not parse
+// for its request; the request then goes out again at once, within the re-send limit.
+// Every accepted line is handed on through lineReceived(), where the reply dispatcher
 // takes it.
 
 #include <QByteArray>
@@ -78,14 +83,19 @@ public:
   void replyHandled();
   // A received line could not be handled: it still ends the wait, and is counted.
   void discardReply(const QByteArray& line);
+  // The reply being handed on does not parse for its request: it is counted and the
+  // request goes out again at once (a re-send like a time-out's).
+  void rejectReply(const QByteArray& line);
+  // Whether reply answers the command line request: the same code, or a bare error line.
+  static bool answers(const QByteArray& reply, const QString& request);
 
   // One pump tick and one reply time-out; the timers call them.
   void tmrProcessQueueTimer();
   void serialTimeout();
 
-  // A received line: hands it on, then ends the wait for a reply. The relay's refusal of a
-  // single command ("VTR,NOPERM") is handed on but ends no wait: the scanner never saw
-  // the command, so the time-out re-sends it.
+  // A received line: hands on the answer to the line written, then ends the wait for a
+  // reply; drops what answers nothing. The relay's refusal of a single command
+  // ("VTR,NOPERM") and the scanner's power-off notice are handed on but end no wait.
   void handleLine(const QByteArray& line);
 
 Q_SIGNALS:
@@ -96,6 +106,10 @@ Q_SIGNALS:
   void writeFailed();
 
 private:
+  void resend(const QString& why);
+  // Drops line with a log entry; true when it was dropped.
+  bool dropUnanswering(const QByteArray& line);
+
   QTimer tmrProcessQueue;
   QTimer tmrSerialTimeout;
   // One tick right away for a line queued while nothing is outstanding.
@@ -111,4 +125,10 @@ private:
   bool awaitingReply_ = false;
   bool holdOffTimeout_ = false;
   int retryCount_ = 0;
+  // Set by rejectReply() while the line is being handed on.
+  bool rejected_ = false;
+  // The answer taken for a line that went out more than once: its copy may still come.
+  QByteArray lateCopy_;
+  // Running while the next line waits for that copy.
+  QElapsedTimer settling_;
 };

@@ -82,6 +82,75 @@ bool isRefusal(const QStringList& fields) {
   return !fields.isEmpty() && fields.first() == QLatin1String("ERR");
 }
 
+namespace {
+
+// The fields of each record reply by layout (base, hand-held, small), and where its name is.
+struct RecordShape {
+  const char* code;
+  int fields[3];
+  int name;
+};
+constexpr RecordShape kShapes[] = {
+    {"SIN", {23, 16, 14}, 1},     {"GIN", {10, 10, 10}, 1},  {"CIN", {16, 14, 14}, 0},
+    {"TIN", {11, 10, 8}, 0},      {"TFQ", {8, 7, 6}, kNone}, {"SIF", {22, 22, 22}, 1},
+    {"TRN", {24, 24, 24}, kNone}, {"MBP", {9, 9, 9}, kNone},
+};
+
+// Where a walk along the record's chain reads the previous and next index.
+int chainField(const QString& code, RecordLayout layout, TrunkLayout trunkLayout) {
+  if (code == QLatin1String("SIN"))
+    return kSystem[at(layout)].rev;
+  if (code == QLatin1String("GIN"))
+    return 4;
+  if (code == QLatin1String("CIN") || code == QLatin1String("SIF"))
+    return 10;
+  if (code == QLatin1String("TIN"))
+    return kTalkgroup[at(layout)].rev;
+  if (code == QLatin1String("TFQ") && kTrunkFrequency[at(layout)].indexFallback == 0)
+    return kTrunkFrequency[at(layout)].rev;
+  if (code == QLatin1String("TRN"))
+    return kTrunk[int(trunkLayout)].groupHead;
+  return kNone;
+}
+
+bool isNumberAt(const QStringList& fields, int i) {
+  bool ok = false;
+  if (i >= 0 && i < fields.size())
+    QLocale::c().toInt(fields.at(i).trimmed(), &ok);
+  return ok;
+}
+
+bool isPlainAscii(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+      return false;
+  return true;
+}
+
+} // namespace
+
+bool isWholeRecord(const QString& code, const QStringList& fields, RecordLayout layout,
+                   TrunkLayout trunkLayout) {
+  const RecordShape* shape = nullptr;
+  for (const RecordShape& s : kShapes)
+    if (code == QLatin1String(s.code))
+      shape = &s;
+  if (!shape)
+    return true;
+  int expected = shape->fields[at(layout)];
+  if (code == QLatin1String("TRN") && trunkLayout == TrunkLayout::Short)
+    expected = 21;
+  if (fields.size() < expected)
+    return false;
+  const int chain = chainField(code, layout, trunkLayout);
+  if (chain != kNone && !(isNumberAt(fields, chain) && isNumberAt(fields, chain + 1)))
+    return false;
+  for (int i = 0; i < fields.size(); ++i)
+    if (i != shape->name && !isPlainAscii(fields.at(i)))
+      return false;
+  return true;
+}
+
 TVTSystem decodeSystem(const QStringList& fields, RecordLayout layout, DebugLog* log) {
   const Fields f{fields, log};
   const SystemLayout& l = kSystem[at(layout)];

@@ -38,3 +38,11 @@ DecodedTrunk decodeTrunk(const QStringList& fields, TrunkLayout layout, int comm
 
 // True for a reply that refuses the request ("<CODE>,ERR").
 bool isRefusal(const QStringList& fields);
+
+// Whether a record reply arrived whole: it has every field of its layout (more are
+// allowed), the previous and next indexes its chain walk follows are numbers, and every
+// field but the name is plain ASCII. A reply cut short, with fields run together or with
+// line noise outside its name fails and is asked for again; codes that are no record
+// reply pass.
+bool isWholeRecord(const QString& code, const QStringList& fields, RecordLayout layout,
+                   TrunkLayout trunkLayout);

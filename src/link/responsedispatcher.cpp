@@ -12,6 +12,7 @@
 #include "scannerlink.h"
 
 #include <QLocale>
+#include <QSet>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -138,16 +139,46 @@ int ResponseDispatcher::dispatch(const QByteArray& line, bool synthetic) {
     q->stopReplyTimer();
 
   const QString& payload = reply_.replyPayload;
+  // Only a reply to a request can be asked for again; without one it is read as it is.
+  if (CommandQueue* q = link_.queue();
+      q && !synthetic && !request_.isEmpty() && !isWholeReply(line)) {
+    q->rejectReply(line);
+    return 1;
+  }
   if (payload == QLatin1String("NG")) {
     handleNg(code);
   } else if (payload != QLatin1String("OK")) {
     if (const Handler handler = routes_.value(code))
       (this->*handler)();
   }
-
-  if (CommandQueue* q = link_.queue(); q && !synthetic)
-    q->replyHandled();
+  // The queue ends the wait once the reply has been handled.
   return 1;
+}
+
+// The records and chain replies a transfer builds on must arrive whole: a control byte
+// (C0, DEL or C1, which no Latin-1 text holds) is line noise, and a record needs the
+// chain fields its walk follows. Noise that turns into printable text inside a name
+// cannot be told from a name: the protocol carries no check sum.
+bool ResponseDispatcher::isWholeReply(const QByteArray& line) const {
+  static const QSet<QString> checked{
+      QStringLiteral("SIN"), QStringLiteral("GIN"), QStringLiteral("CIN"), QStringLiteral("TIN"),
+      QStringLiteral("TFQ"), QStringLiteral("SIF"), QStringLiteral("TRN"), QStringLiteral("MBP"),
+      QStringLiteral("QGL"), QStringLiteral("LIN"), QStringLiteral("SIH"), QStringLiteral("LIH"),
+      QStringLiteral("SIT"), QStringLiteral("SCT"), QStringLiteral("CSY"), QStringLiteral("AST"),
+      QStringLiteral("AGC"), QStringLiteral("AGT"), QStringLiteral("ACT"), QStringLiteral("ACC"),
+      QStringLiteral("GLF"), QStringLiteral("DSY")};
+  const QString& code = reply_.replyCode;
+  if (!checked.contains(code))
+    return true;
+  for (const char c : line.trimmed())
+    if (uchar(c) < 0x20 || (uchar(c) >= 0x7F && uchar(c) <= 0x9F))
+      return false;
+  const QString& payload = reply_.replyPayload;
+  if (payload == QLatin1String("OK") || payload == QLatin1String("NG") ||
+      isRefusal(reply_.replyFields))
+    return true;
+  return isWholeRecord(code, reply_.replyFields, recordLayout(model_),
+                       model_.capabilities().trunkLayout);
 }
 
 void ResponseDispatcher::handleNg(const QString& code) {

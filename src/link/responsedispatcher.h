@@ -111,6 +111,7 @@ private:
   void buildRoutes();
   int dispatch(const QByteArray& line, bool synthetic);
   void handleNg(const QString& code);
+  bool isWholeReply(const QByteArray& line) const;
   void serialConnect();
   void firmwareReply();
   void systemCountReply();

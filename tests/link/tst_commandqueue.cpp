@@ -68,6 +68,10 @@ private slots:
   void refusedLines();
   void closedLinkQueuesNothing();
   void timeoutResendsTheUnansweredLineAndKeepsTheRest();
+  void eachLineTakesItsOwnReply_data();
+  void eachLineTakesItsOwnReply();
+  void lateCopyAfterTheNextLineIsDropped();
+  void rejectedReplyIsAskedAgain();
   void givesUpAtTheFifthTimeout();
   void holdOff();
   void relayRefusalEndsNoWait();
@@ -206,14 +210,111 @@ void TestCommandQueue::timeoutResendsTheUnansweredLineAndKeepsTheRest() {
   QCOMPARE(f.counters.timeoutCount, 1);
   QCOMPARE(f.queue.retryCount(), 1);
   f.pump();
-  f.transport.reply("SIN,...");
+  f.transport.reply("SIN,first");
   QCOMPARE(f.queue.retryCount(), 0);
+  // Both sends may be answered: the next line waits for the other answer...
   f.pump();
-  f.transport.reply("SIN,...");
+  QCOMPARE(f.transport.written.size(), 2);
+  // ...which is dropped when it comes, and the next line goes.
+  f.transport.reply("SIN,first");
+  QCOMPARE(f.logged("rxFlag()"),
+           QStringList{"rxFlag(): Dropped the late copy of an answer: SIN,first"});
   f.pump();
-  f.transport.reply("SIN,...");
+  f.transport.reply("SIN,second");
+  f.pump();
+  f.transport.reply("SIN,third");
   QCOMPARE(f.transport.written, (QList<QByteArray>{"SIN,1", "SIN,1", "SIN,2", "SIN,3"}));
   QVERIFY(f.queue.isIdle());
+}
+
+// Each line written takes exactly one reply; what answers nothing is dropped and the wait
+// for the real answer goes on.
+void TestCommandQueue::eachLineTakesItsOwnReply_data() {
+  QTest::addColumn<QList<QByteArray>>("replies"); // after "SIN,7" and "GIN,8" are queued
+  QTest::addColumn<QList<QByteArray>>("handed");
+  QTest::addColumn<QList<QByteArray>>("written");
+  QTest::addColumn<int>("dropped");
+  QTest::newRow("in order") << QList<QByteArray>{"SIN,a", "GIN,b"}
+                            << QList<QByteArray>{"SIN,a", "GIN,b"}
+                            << QList<QByteArray>{"SIN,7", "GIN,8"} << 0;
+  QTest::newRow("another command's code")
+      << QList<QByteArray>{"EPG,OK", "SIN,a", "GIN,b"} << QList<QByteArray>{"SIN,a", "GIN,b"}
+      << QList<QByteArray>{"SIN,7", "GIN,8"} << 1;
+  QTest::newRow("bare error answers")
+      << QList<QByteArray>{"ERR", "GIN,b"} << QList<QByteArray>{"ERR", "GIN,b"}
+      << QList<QByteArray>{"SIN,7", "GIN,8"} << 0;
+  QTest::newRow("power-off ends no wait")
+      << QList<QByteArray>{"POF", "SIN,a", "GIN,b"} << QList<QByteArray>{"POF", "SIN,a", "GIN,b"}
+      << QList<QByteArray>{"SIN,7", "GIN,8"} << 0;
+  QTest::newRow("two answers in a row")
+      << QList<QByteArray>{"SIN,a", "SIN,a", "GIN,b"} << QList<QByteArray>{"SIN,a", "GIN,b"}
+      << QList<QByteArray>{"SIN,7", "GIN,8"} << 1;
+}
+
+void TestCommandQueue::eachLineTakesItsOwnReply() {
+  QFETCH(QList<QByteArray>, replies);
+  Fixture f;
+  QSignalSpy handed(&f.queue, &CommandQueue::lineReceived);
+  f.queue.queueCommand("SIN,7");
+  f.queue.queueCommand("GIN,8");
+  for (const QByteArray& r : replies) {
+    f.pump();
+    f.transport.reply(r);
+  }
+  f.pump();
+  QList<QByteArray> got;
+  for (const auto& args : handed)
+    got << args[0].toByteArray();
+  QTEST(got, "handed");
+  QTEST(f.transport.written, "written");
+  QTEST(f.counters.discardCount, "dropped");
+  QVERIFY(f.queue.isIdle());
+}
+
+// After a re-send the other answer can come late, when the next line of the same code is
+// already out: it is still recognised and dropped.
+void TestCommandQueue::lateCopyAfterTheNextLineIsDropped() {
+  Fixture f;
+  f.queue.setReplyTimeout(0); // no settling: the next line goes at once
+  QSignalSpy handed(&f.queue, &CommandQueue::lineReceived);
+  f.queue.queueCommand("SIN,1");
+  f.queue.queueCommand("SIN,2");
+  f.pump();
+  f.queue.serialTimeout();
+  f.pump();
+  f.transport.reply("SIN,one");
+  f.pump();
+  QCOMPARE(f.transport.written, (QList<QByteArray>{"SIN,1", "SIN,1", "SIN,2"}));
+  f.transport.reply("SIN,one");
+  QVERIFY(f.queue.awaitingReply());
+  f.transport.reply("SIN,two");
+  QCOMPARE(handed.count(), 2);
+  QCOMPARE(handed[1][0].toByteArray(), QByteArray("SIN,two"));
+  QVERIFY(f.queue.isIdle());
+}
+
+// A reply its reader cannot parse sends the request again at once, within the re-send
+// limit; past it the link gives up.
+void TestCommandQueue::rejectedReplyIsAskedAgain() {
+  Fixture f;
+  QSignalSpy gaveUp(&f.queue, &CommandQueue::gaveUp);
+  connect(&f.queue, &CommandQueue::lineReceived, [&f](const QByteArray& line) {
+    if (line.contains("bad"))
+      f.queue.rejectReply(line);
+  });
+  f.queue.queueCommand("SIN,1");
+  f.pump();
+  f.transport.reply("SIN,bad");
+  QVERIFY(!f.queue.isReplyTimerActive());
+  f.pump();
+  QCOMPARE(f.transport.written, (QList<QByteArray>{"SIN,1", "SIN,1"}));
+  QCOMPARE(f.counters.discardCount, 1);
+  for (int i = 0; i < 4; ++i) {
+    f.transport.reply("SIN,bad");
+    f.pump();
+  }
+  QCOMPARE(gaveUp.count(), 1);
+  QCOMPARE(f.transport.written.size(), 5);
 }
 
 void TestCommandQueue::givesUpAtTheFifthTimeout() {
@@ -319,8 +420,8 @@ void TestCommandQueue::latin1BothWays() {
   f.queue.queueCommand(QString::fromLatin1("CIN,1,Caf\xe9"));
   f.pump();
   QCOMPARE(f.transport.written, QList<QByteArray>{"CIN,1,Caf\xe9"});
-  f.transport.reply("STS,\x80\xff");
-  QCOMPARE(handed[0][0].toByteArray(), QByteArray("STS,\x80\xff"));
+  f.transport.reply("CIN,\x80\xff");
+  QCOMPARE(handed[0][0].toByteArray(), QByteArray("CIN,\x80\xff"));
 }
 
 void TestCommandQueue::macroCaptureTakesKeysOnly() {

@@ -352,53 +352,91 @@ void TestDownload::cancelWhileFetching() {
 }
 
 void TestDownload::faults_data() {
+  QTest::addColumn<QString>("model");
   QTest::addColumn<QString>("fault");
   QTest::addColumn<bool>("completes");
-  // A dropped reply is asked for again by the queue: nothing is lost. A garbled one breaks
-  // no chain: every record arrives, though bytes garbled inside a name stay in it.
-  QTest::newRow("dropped") << "drop" << true;
-  QTest::newRow("garbled") << "garble" << true;
-  QTest::newRow("silence") << "silent" << false;
-  QTest::newRow("power-off") << "poweroff" << false;
+  // Every fault that leaves the scanner talking ends with its exact memory: a dropped or
+  // late reply is asked for again and its late copy dropped, a held reply arrives with the
+  // next, a garbled or split one is asked again, an open menu is escaped. Silence and
+  // power-off end the download with a message.
+  for (const char* model : {"BCD996T", "BC246T"}) {
+    for (const char* fault : {"drop", "late", "held", "garble", "split", "menu"})
+      QTest::addRow("%s, %s", model, fault) << model << fault << true;
+    for (const char* fault : {"silent", "poweroff"})
+      QTest::addRow("%s, %s", model, fault) << model << fault << false;
+  }
 }
 
 void TestDownload::faults() {
+  QFETCH(QString, model);
   QFETCH(QString, fault);
   QFETCH(bool, completes);
   // How many commands the connect takes, so that the fault lands inside the download.
   int atConnect = 0;
   {
-    Rig clean("BCD996T");
+    Rig clean(model);
     vsim::fill(clean.scanner.scanner, smallFill());
     QVERIFY(clean.connect());
     atConnect = clean.scanner.session.commandCount();
   }
   vsim::Faults faults;
-  const int into = atConnect + 40;
+  // Faults that repeat come every 23rd reply from the download's 10th command on.
+  const int into = atConnect + 10;
+  const int every = 23;
   if (fault == "drop")
-    faults.dropEvery = into;
+    faults.dropEvery = every;
+  else if (fault == "late") {
+    faults.delayEvery = every;
+    faults.delayMs = 450; // past the time-out of 300 ms: the line is sent again
+  } else if (fault == "held")
+    faults.mergeEvery = every;
   else if (fault == "garble")
-    faults.garbleEvery = into;
+    faults.garbleEvery = every;
+  else if (fault == "split")
+    faults.splitEvery = every;
   else if (fault == "silent")
     faults.silentAfter = into;
-  else
+  else if (fault == "poweroff")
     faults.powerOffAfter = into;
-  Rig rig("BCD996T", faults);
+  Rig rig(model, faults);
   rig.c.core.link().setReplyTimeout(300);
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
+  // Every field holds a value of its own, so a field read into the wrong place shows.
+  QString varied;
+  QVERIFY2(varyMemory(rig.scanner.scanner, &varied), qPrintable(varied));
+  // The repeating faults may hit the connect too; it must get through them.
   QVERIFY(rig.connect());
-  QVERIFY(rig.scanner.session.commandCount() < into);
+  if (!completes)
+    QVERIFY(rig.scanner.session.commandCount() < into);
   Downloader d(rig.c.core.transfers());
+  // Someone left the scanner in its menu after the connect.
+  if (fault == "menu")
+    rig.scanner.scanner.setMenuOpen(true);
   const Downloader::Result result = d.dnldPrg();
   ProgrammingStore& store = rig.c.core.store();
   if (completes) {
-    QCOMPARE(result, Downloader::Result::Fetched);
+    QVERIFY2(
+        result == Downloader::Result::Fetched,
+        qPrintable(d.message() + "\n" + rig.c.logged().mid(rig.c.logged().size() - 30).join("\n")));
+    // Noise that turns into printable text inside a name cannot be told from the name.
     QString why;
     QVERIFY2(matches(store, rig.memory(), &why, fault != "garble"), qPrintable(why));
+    QVERIFY(rig.c.waitIdle());
+    if (fault != "garble") {
+      DebugLog quiet;
+      ProgrammingStore scanner(&quiet);
+      vsim::readMemory(rig.scanner.scanner, scanner);
+      const QStringList ours = comparable(dumpStore(store));
+      const QStringList theirs = comparable(dumpStore(scanner));
+      QVERIFY2(ours == theirs, qPrintable(difference(ours, theirs)));
+    }
+    QVERIFY(rig.c.waitIdle());
+    QVERIFY(!rig.scanner.scanner.programming());
     return;
   }
   QCOMPARE(result, Downloader::Result::Failed);
   QVERIFY(!d.message().isEmpty());
+  QVERIFY(!d.message().contains("no programming information"));
   // The link may have said its own word about the silence first.
   QVERIFY2(rig.c.prompter.texts().endsWith(d.message()),
            qPrintable(rig.c.prompter.texts().join('\n')));
