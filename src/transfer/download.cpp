@@ -258,16 +258,15 @@ bool Downloader::getPrg(const QStringList& wanted) {
       fail(QStringLiteral("The scanner stopped answering."));
   }
 
-  // The groups of trunked systems on the base models hang off the trunk records.
+  // The talkgroup groups of trunked systems hang off the trunk records, on both command
+  // sets (the base models keep all of a trunked system's groups there).
   log(QStringLiteral("PT proceeding with trunks"));
-  if (advanced) {
-    for (int p = 0; p < store.trunks.size() && !failed_; ++p) {
-      const qint32 head = store.trunks[p].GroupHead;
-      if (head < 0)
-        continue;
-      if (walk(QStringLiteral("GIN"), head, chain.nextGroupIndex))
-        log(QStringLiteral("got last group, index -1"));
-    }
+  for (int p = 0; p < store.trunks.size() && !failed_; ++p) {
+    const qint32 head = store.trunks[p].GroupHead;
+    if (head < 0)
+      continue;
+    if (walk(QStringLiteral("GIN"), head, chain.nextGroupIndex))
+      log(QStringLiteral("got last group, index -1"));
   }
   log(QStringLiteral("group index now: ") + QString::number(chain.nextGroupIndex));
   if (!failed_ && !(queue && queue->isIdle())) {

@@ -97,6 +97,10 @@ inline QStringList dump(vsim::Scanner& s, QString* chainError = nullptr) {
     } else {
       walk(QStringLiteral("GIN"), first,
            [&](int g, const QHash<QString, QString>& f) { contents(type, g, f); });
+      // The hand-helds' talkgroup groups hang off the trunk record.
+      if (trunked)
+        walk(QStringLiteral("GIN"), trunk.value(QStringLiteral("@ghead")).toInt(),
+             [&](int g, const QHash<QString, QString>& f) { contents(type, g, f); });
     }
   });
   if (!was)

@@ -54,7 +54,39 @@ private slots:
   void memoryFull();
   void autoCreatedFirstLevel_data();
   void autoCreatedFirstLevel();
+  void talkgroupGroupsHangOffTheTrunkRecord_data();
+  void talkgroupGroupsHangOffTheTrunkRecord();
 };
+
+// Where a trunked system's groups are kept: the hand-helds' system chain holds only the
+// frequency group, their talkgroup groups hang off the trunk record (its group head and
+// tail); the base models keep all groups there and their sites on the system.
+void TestSimMemory::talkgroupGroupsHangOffTheTrunkRecord_data() {
+  QTest::addColumn<QString>("model");
+  QTest::newRow("hand-held") << "BCD396T";
+  QTest::newRow("small hand-held") << "BC246T";
+  QTest::newRow("base") << "BCD996T";
+}
+
+void TestSimMemory::talkgroupGroupsHangOffTheTrunkRecord() {
+  QFETCH(QString, model);
+  Scanner s(profile(model));
+  const Sample x = buildSample(s);
+  const auto sin = named(s, "SIN", ask(s, QString("SIN,%1").arg(x.tsys)));
+  const auto trn = named(s, "TRN", ask(s, QString("TRN,%1").arg(x.tsys)));
+  QCOMPARE(trn["@ghead"].toInt(), x.tgrp);
+  QCOMPARE(trn["@gtail"].toInt(), x.tgrp);
+  const auto tgrp = named(s, "GIN", ask(s, QString("GIN,%1").arg(x.tgrp)));
+  QCOMPARE(tgrp["type"], QString("T"));
+  if (s.profile().advanced()) {
+    QCOMPARE(sin["@head"].toInt(), x.site);
+    return;
+  }
+  // The system's own chain: the frequency group alone.
+  const int first = sin["@head"].toInt();
+  QCOMPARE(sin["@tail"].toInt(), first);
+  QCOMPARE(named(s, "GIN", ask(s, QString("GIN,%1").arg(first)))["type"], QString("C"));
+}
 
 void TestSimMemory::chainsAfterCreationAndDeletion() {
   Scanner s(profile("BCD996T"));

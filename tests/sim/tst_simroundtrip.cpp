@@ -112,6 +112,13 @@ struct Uploader {
           put(setFrom(to, "GIN", ng, g));
           contents(type, g, ng);
         });
+        // The hand-helds' talkgroup groups hang off the trunk record.
+        if (trunked)
+          walk("GIN", trunk.value("@ghead").toInt(), [&](int, const QHash<QString, QString>& g) {
+            const int ng = created(ask(to, QString("AGT,%1").arg(n)));
+            put(setFrom(to, "GIN", ng, g));
+            contents(type, g, ng);
+          });
       }
     });
     ask(from, "EPG");

@@ -524,6 +524,9 @@ private:
       walk(QStringLiteral("GIN"), num(trn, "@ghead", -1), eachGroup);
     } else {
       walk(QStringLiteral("GIN"), r.GroupHead, eachGroup);
+      // The hand-helds keep a trunked system's talkgroup groups on its trunk record.
+      if (trunked)
+        walk(QStringLiteral("GIN"), num(trn, "@ghead", -1), eachGroup);
     }
   }
 

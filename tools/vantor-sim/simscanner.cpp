@@ -520,8 +520,9 @@ QString Scanner::create(const QString& code, const QStringList& args) {
     const bool talkgroups = code == QLatin1String("AGT");
     if (!sys || (talkgroups && !isTrunked(*sys)))
       return err;
-    // The base models keep a trunked system's groups apart from its sites.
-    const bool intoTrunk = profile_.advanced() && isTrunked(*sys);
+    // A trunked system's talkgroup groups hang off its trunk record, on every model; the
+    // base models keep all its groups there, apart from its sites.
+    const bool intoTrunk = isTrunked(*sys) && (profile_.advanced() || talkgroups);
     const int index = memory_.createChild(Kind::Group, parent, intoTrunk);
     if (Record* grp = memory_.find(index)) {
       grp->values.insert(QStringLiteral("type"),
@@ -566,7 +567,6 @@ QHash<QString, QString>& Scanner::storeFor(Record& r, const QString& code, const
 
 QString Scanner::render(const Record& r, const QStringList& layout) const {
   QStringList out;
-  const bool advTrunk = profile_.advanced();
   for (const QString& f : layout) {
     if (f.isEmpty()) {
       out << QString();
@@ -589,9 +589,9 @@ QString Scanner::render(const Record& r, const QStringList& layout) const {
       else if (f == QLatin1String("@seq"))
         v = r.seq;
       else if (f == QLatin1String("@ghead"))
-        v = advTrunk ? r.trunkGroups.head : r.children.head;
+        v = r.trunkGroups.head;
       else if (f == QLatin1String("@gtail"))
-        v = advTrunk ? r.trunkGroups.tail : r.children.tail;
+        v = r.trunkGroups.tail;
       out << QString::number(v);
     } else if (f.startsWith(QLatin1Char('#'))) {
       out << r.bandplan.value(f, QStringLiteral("0"));

@@ -1,9 +1,8 @@
 // The scanner's reception replies: what it is receiving now (GLG, GID, P25) and its
 // display (STS), laid out for each model family.
 
-#include "simscanner.h"
-
 #include "model/codes.h"
+#include "simscanner.h"
 
 namespace vsim {
 
