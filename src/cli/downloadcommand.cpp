@@ -73,6 +73,7 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
     return d.message();
   case Downloader::Result::Failed:
   case Downloader::Result::NotConnected:
+  case Downloader::Result::Busy:
     return d.message();
   }
   if (!core.nativeFile().writeVtr(path, core.model().commandSet))

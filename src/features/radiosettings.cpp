@@ -2,6 +2,7 @@
 
 #include "base/debuglog.h"
 #include "files/settings.h"
+#include "link/linklease.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
@@ -11,6 +12,11 @@
 #include <cmath>
 
 namespace {
+
+// What holds the link while each operation runs, as the refusal tells the user.
+const QString kConnectRead = kConnectReadHolder;
+const QString kSettingsWrite = QStringLiteral("writing the scanner's settings");
+const QString kLockouts = QStringLiteral("the global lockout list");
 
 const QStringList kBacklightCodes = {QStringLiteral("IF"), QStringLiteral("10"),
                                      QStringLiteral("30"), QStringLiteral("KY"),
@@ -42,7 +48,13 @@ RadioSettings::RadioSettings(ScannerLink& link, ResponseDispatcher& replies,
   });
   // A lost connection ends whatever read was under way, and nothing polls a scanner that
   // has gone.
+  // The connect's read ends with the tail probe.
+  connect(tailProbe_, &SystemTailProbe::finished, this, [this] {
+    if (holding_ == kConnectRead)
+      giveBack();
+  });
   connect(&link_, &ScannerLink::disconnecting, this, [this] {
+    holding_.clear();
     tmrBatteryStatus.stop();
     reading_ = false;
     lockoutPending_ = false;
@@ -54,9 +66,40 @@ bool RadioSettings::queue(const QString& line) {
   return link_.queueCommand(line);
 }
 
+bool RadioSettings::ready(const QString& what, bool afterLockoutRead) {
+  if (!link_.radioConnected())
+    refusal_ = QStringLiteral("The scanner is not connected.");
+  else if (afterLockoutRead && lockoutPending_)
+    refusal_ = QStringLiteral("The global lockout list is still being read. Try again when it "
+                              "has been read.");
+  else if (!take(what))
+    refusal_ = link_.lease().busyMessage();
+  else
+    return true;
+  log_.log(QStringLiteral("radioSettings(): Refused: ") + refusal_);
+  return false;
+}
+
+bool RadioSettings::take(const QString& what) {
+  if (!holding_.isEmpty())
+    return true;
+  if (!link_.lease().claim(what))
+    return false;
+  holding_ = what;
+  return true;
+}
+
+void RadioSettings::giveBack() {
+  if (holding_.isEmpty())
+    return;
+  link_.releaseWhenIdle(holding_);
+  holding_.clear();
+}
+
 // What a connect reads: the levels, the full settings read (ending with the tail probe)
 // and the battery.
 void RadioSettings::scannerConnected() {
+  take(kConnectRead);
   queue(QStringLiteral("VOL"));
   queue(QStringLiteral("SQL"));
   startFullRead(ConnectForm);
@@ -66,7 +109,7 @@ void RadioSettings::scannerConnected() {
 // The battery poll also refreshes the levels the remote panel shows; the small hand-helds
 // have no level queries. A transfer owns the link while it runs.
 void RadioSettings::pollBattery() {
-  if (link_.transferActive() || !link_.radioConnected())
+  if (link_.transferActive() || link_.lease().isHeld() || !link_.radioConnected())
     return;
   queue(QStringLiteral("BAV"));
   if (model_.capabilities().hasLevelQueries()) {
@@ -76,7 +119,7 @@ void RadioSettings::pollBattery() {
 }
 
 bool RadioSettings::startFullRead(Form form) {
-  if (!link_.radioConnected())
+  if (!ready(form == ConnectForm ? kConnectRead : kSettingsWrite, false))
     return false;
   form_ = form;
   reading_ = true;
@@ -141,10 +184,12 @@ void RadioSettings::lockoutsDone(const QStringList& list) {
         queue(pendingApco_);
       pendingApco_.clear();
       queue(QStringLiteral("EPG"));
+      giveBack();
     }
     Q_EMIT fullReadFinished();
   } else if (leaveAfterLockouts_) {
     queue(QStringLiteral("EPG"));
+    giveBack();
   }
   leaveAfterLockouts_ = false;
 }
@@ -171,7 +216,7 @@ RadioSettingsValues RadioSettings::values() const {
 }
 
 bool RadioSettings::write(const RadioSettingsValues& v) {
-  if (!link_.radioConnected())
+  if (!ready(kSettingsWrite, false))
     return false;
   const ModelCapabilities caps = model_.capabilities();
   const QString comma = QStringLiteral(",");
@@ -197,7 +242,7 @@ bool RadioSettings::write(const RadioSettingsValues& v) {
 }
 
 bool RadioSettings::refreshLockouts() {
-  if (!link_.radioConnected() || lockoutPending_)
+  if (!ready(kLockouts, true))
     return false;
   queue(QStringLiteral("PRG"));
   leaveAfterLockouts_ = true;
@@ -206,7 +251,7 @@ bool RadioSettings::refreshLockouts() {
 }
 
 bool RadioSettings::refresh() {
-  if (!link_.radioConnected())
+  if (!ready(kSettingsWrite, false))
     return false;
   // These are programming-mode queries: outside it the scanner answers NG, which would
   // read as a menu left open.
@@ -216,11 +261,12 @@ bool RadioSettings::refresh() {
   if (model_.capabilities().apco)
     queue(QStringLiteral("P25"));
   queue(QStringLiteral("EPG"));
+  giveBack();
   return true;
 }
 
 bool RadioSettings::addLockouts(const QStringList& frequencies) {
-  if (!link_.radioConnected() || lockoutPending_)
+  if (!ready(kLockouts, true))
     return false;
   queue(QStringLiteral("PRG"));
   for (const QString& f : frequencies)
@@ -231,7 +277,7 @@ bool RadioSettings::addLockouts(const QStringList& frequencies) {
 }
 
 bool RadioSettings::removeLockouts(const QStringList& frequencies) {
-  if (!link_.radioConnected() || lockoutPending_)
+  if (!ready(kLockouts, true))
     return false;
   queue(QStringLiteral("PRG"));
   for (const QString& f : frequencies)

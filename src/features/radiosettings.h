@@ -54,11 +54,16 @@ public:
                 QObject* parent = nullptr);
 
   // Queues the full settings read. The connect form ends in the system-tail probe, the
-  // normal form leaves programming mode. Nothing is queued while no scanner is connected.
+  // normal form leaves programming mode. Nothing is queued while no scanner is connected or
+  // while another operation holds the link; each operation here holds it until the scanner
+  // has answered its last command.
   bool startFullRead(Form form);
   bool reading() const { return reading_; }
   // The system-tail probe that ends the connect's read.
   SystemTailProbe& tailProbe() { return *tailProbe_; }
+
+  // Why the last operation here was refused (not connected, another operation running).
+  QString refusal() const { return refusal_; }
 
   // The settings as last reported.
   RadioSettingsValues values() const;
@@ -110,6 +115,13 @@ private:
   void lockoutsDone(const QStringList& list);
   void batteryReply(int raw);
   bool queue(const QString& line);
+  // Claims the link for what (kept while this already holds it); false when another
+  // operation holds it.
+  bool take(const QString& what);
+  // Whether an operation may start now; sets refusal() when not.
+  bool ready(const QString& what, bool afterLockoutRead);
+  // Gives the link back once the scanner has answered what was queued.
+  void giveBack();
 
   ScannerLink& link_;
   ResponseDispatcher& dispatcher_;
@@ -132,4 +144,7 @@ private:
   int apcoThreshold_ = 0;
   // The P25 write that follows the read after a settings write.
   QString pendingApco_;
+  // What this holds the link for, while it does.
+  QString holding_;
+  QString refusal_;
 };

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/statusboard.h"
 #include "base/waituntil.h"
+#include "linklease.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 #include "relaytransport.h"
@@ -42,7 +43,8 @@ const QStringList& ScannerLink::baudRates() {
 ScannerLink::ScannerLink(DebugLog& debugLog, Prompter& prompter, StatusBoard& status,
                          QObject* parent)
     : QObject(parent), log_(debugLog), prompter_(prompter), status_(status),
-      serial_(new SerialTransport(&debugLog, this)), relay_(new RelayTransport(&debugLog, this)) {
+      serial_(new SerialTransport(&debugLog, this)), relay_(new RelayTransport(&debugLog, this)),
+      lease_(new LinkLease(this)) {
   tmrDisconnect.setSingleShot(true);
   tmrDisconnect.setInterval(100);
   connect(&tmrDisconnect, &QTimer::timeout, this, [this] {
@@ -100,6 +102,10 @@ void ScannerLink::setReplyTimeout(int ms) {
 
 bool ScannerLink::queueCommand(const QString& line) {
   return queue_ && queue_->queueCommand(line);
+}
+
+void ScannerLink::releaseWhenIdle(const QString& operation) {
+  lease_->releaseWhenIdle(operation, [this] { return !queue_ || queue_->isIdle(); });
 }
 
 void ScannerLink::setRadioConnected(bool connected) {
@@ -260,11 +266,14 @@ bool ScannerLink::comPort() {
     queue_->stopPump();
   // Replies already on their way are taken in before the line goes.
   waitUntil([] { return false; }, 1s);
-  if (!serial_->isOpen() && !networkMode_) {
+  // A port lost under us is closed already, but the rest of the link still has to go:
+  // the status, the caption, the controls and the queue.
+  if (!serial_->isOpen() && !networkMode_ && !queue_ && !radioConnected_) {
     log(QStringLiteral("comPort(): Received disconnect request on previously disconnected port."));
     return false;
   }
   Q_EMIT disconnecting();
+  lease_->clear();
   log(QStringLiteral("comPort(): Disconnecting"));
   if (queue_) {
     queue_->stopPump();

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+class LinkLease;
 class RelayTransport;
 class SerialTransport;
 class DebugLog;
@@ -73,6 +74,12 @@ public:
   // Set by the reply to MDL, cleared by comPort(): a scanner is there.
   bool radioConnected() const { return radioConnected_; }
   void setRadioConnected(bool connected);
+
+  // Which operation talks to the scanner now; cleared when the link goes.
+  LinkLease& lease() { return *lease_; }
+  const LinkLease& lease() const { return *lease_; }
+  // Gives the link back once the scanner has answered everything queued.
+  void releaseWhenIdle(const QString& operation);
 
   // A transfer reads or writes the scanner's programming: polling keeps away. While an
   // upload writes, a menu refusal is logged rather than escaped.
@@ -138,6 +145,7 @@ private:
   bool tcpEstablished_ = false;
   int authState_ = AuthOpen;
   bool radioConnected_ = false;
+  LinkLease* lease_;
   bool transferActive_ = false;
   bool writingMode_ = false;
   QString serverUser_;

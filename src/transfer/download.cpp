@@ -7,6 +7,7 @@
 #include "files/nativefile.h"
 #include "files/settings.h"
 #include "link/commandqueue.h"
+#include "link/linklease.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/programmingstore.h"
@@ -23,6 +24,7 @@
 namespace {
 
 const QString kEmpty = QStringLiteral("Your scanner contains no programming information!");
+const QString kHolder = QStringLiteral("the download");
 
 } // namespace
 
@@ -146,7 +148,9 @@ bool Downloader::listSystems(SystemSelection* selection) {
   c_.link.queueCommand(QStringLiteral("VOL"));
   c_.link.queueCommand(QStringLiteral("SQL"));
   log(QStringLiteral("dnldPrg(): Resetting index head"));
-  chain.indexHead = -1;
+  // Nothing heard yet; -1 only when the scanner says its memory is empty.
+  constexpr qint32 kUnheard = -2;
+  chain.indexHead = kUnheard;
   chain.nextSystemIndex = 0;
   log(QStringLiteral("dnldPrg(): Stating program mode, asking for system count and index head"));
   enterProgramming();
@@ -155,12 +159,15 @@ bool Downloader::listSystems(SystemSelection* selection) {
   // Rather than a fixed two seconds, the wait lasts until the SIH reply has been handled, so
   // a slow link does not pass for an empty scanner.
   const CommandQueue* queue = c_.link.queue();
-  waitFor([&] { return chain.indexHead >= 0 || (queue && queue->isIdle()); });
+  waitFor([&] { return chain.indexHead != kUnheard || (queue && queue->isIdle()); });
   c_.status.progressMax(chain.systemCount);
   bool ok = true;
   if (!alive()) {
     fail(cancelled_ ? QStringLiteral("The download was cancelled.")
                     : QStringLiteral("The link to the scanner was lost."));
+    ok = false;
+  } else if (chain.indexHead == kUnheard || chain.indexHead < -1) {
+    fail(QStringLiteral("The scanner did not say where its systems begin."));
     ok = false;
   } else if (chain.indexHead < 0) {
     Q_EMIT busyShown(false);
@@ -339,13 +346,35 @@ bool Downloader::getPrg(const QStringList& wanted) {
 }
 
 Downloader::Result Downloader::dnldPrg() {
-  if (running_)
-    return Result::Failed;
   message_.clear();
   if (!c_.link.radioConnected()) {
-    message_ = QStringLiteral("The scanner is not connected.");
+    message_ = QStringLiteral("The download needs a connected scanner: connect first.");
     return Result::NotConnected;
   }
+  // Right after a connect the scanner's settings are still being read (and programming
+  // mode left at the end): the download waits for that rather than cutting into it.
+  LinkLease& lease = c_.link.lease();
+  if (lease.holder() == kConnectReadHolder)
+    waitUntil([&] { return lease.holder() != kConnectReadHolder || !c_.link.radioConnected(); },
+              limit() * 10);
+  if (!c_.link.radioConnected()) {
+    message_ = QStringLiteral("The link to the scanner was lost.");
+    c_.prompter.error(message_);
+    return Result::Failed;
+  }
+  // Another operation (another download included) talks to the scanner now.
+  if (running_ || lease.isHeld()) {
+    message_ = lease.busyMessage();
+    c_.prompter.information(message_);
+    return Result::Busy;
+  }
+  if (c_.store.isBusy()) {
+    message_ = QStringLiteral("A programming file is being read. Try again when it has been "
+                              "read.");
+    c_.prompter.information(message_);
+    return Result::Busy;
+  }
+  lease.claim(kHolder);
   running_ = true;
   cancelled_ = false;
   failed_ = false;
@@ -425,6 +454,8 @@ Downloader::Result Downloader::dnldPrg() {
     message_ = text;
     c_.prompter.error(text);
   }
+  // Programming mode is left before anything else may talk to the scanner.
+  c_.link.releaseWhenIdle(kHolder);
   running_ = false;
   return result;
 }

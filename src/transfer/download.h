@@ -49,7 +49,7 @@ struct SystemSelection {
 class Downloader : public QObject {
   Q_OBJECT
 public:
-  enum class Result { Fetched, Empty, Cancelled, Failed, NotConnected };
+  enum class Result { Fetched, Empty, Cancelled, Failed, NotConnected, Busy };
 
   explicit Downloader(const TransferContext& context, QObject* parent = nullptr);
   ~Downloader() override;

@@ -4,6 +4,7 @@
 
 #include "features/radiosettings.h"
 #include "features/systemtailprobe.h"
+#include "link/linklease.h"
 #include "linkfixture.h"
 #include "model/modelcapabilities.h"
 #include "simfill.h"
@@ -36,7 +37,8 @@ struct Rig {
     return waitUntil(
         [&] {
           return !settings().reading() && c.core.link().queue() &&
-                 c.core.link().queue()->isIdle() && !c.core.radioSettings().tailProbe().isActive();
+                 c.core.link().queue()->isIdle() &&
+                 !c.core.radioSettings().tailProbe().isActive() && !c.core.link().lease().isHeld();
         },
         20s);
   }

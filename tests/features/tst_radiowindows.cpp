@@ -9,6 +9,7 @@
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"
+#include "link/linklease.h"
 #include "linkfixture.h"
 #include "model/modelcapabilities.h"
 
@@ -39,7 +40,8 @@ struct Rig {
     return waitUntil(
         [&] {
           return c.core.link().radioConnected() && !settings().reading() && c.core.link().queue() &&
-                 c.core.link().queue()->isIdle() && !c.core.radioSettings().tailProbe().isActive();
+                 c.core.link().queue()->isIdle() &&
+                 !c.core.radioSettings().tailProbe().isActive() && !c.core.link().lease().isHeld();
         },
         20s);
   }
@@ -315,7 +317,8 @@ void TestRadioWindows::mainWindowControls() {
   QVERIFY(waitUntil(
       [&] {
         return core.link().radioConnected() && core.radioSettings().batteryRead() &&
-               !core.radioSettings().reading() && core.link().queue()->isIdle();
+               !core.radioSettings().reading() && core.link().queue()->isIdle() &&
+               !core.link().lease().isHeld();
       },
       20s));
   QVERIFY(w.mnuOptionsRadio->isEnabled());

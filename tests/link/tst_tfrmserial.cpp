@@ -3,6 +3,7 @@
 // the main window's connect and disconnect controls and caption.
 
 #include "app/ui/tfrmmain.h"
+#include "base/debuglog.h"
 #include "files/secretstore.h"
 #include "link/relaytransport.h"
 #include "link/serialtransport.h"
@@ -61,6 +62,7 @@ private slots:
   void detection_data();
   void detection();
   void mainWindowFollowsTheLink();
+  void lostScannerDisconnectsTheWindow();
 
 private:
   QTemporaryDir dir_;
@@ -233,6 +235,37 @@ void TestTfrmSerial::mainWindowFollowsTheLink() {
   QCOMPARE(block.value(6), QString("debug: Out: 67"));
   QCOMPARE(block.value(8), QString("debug: Connected: False"));
   QCOMPARE(block.last(), QString("---------END DEBUG INFORMATION BLOCK---------"));
+}
+
+// A scanner that goes away while connected takes the whole link down with it: the status,
+// the caption and the controls say so, and Download asks for a connection.
+void TestTfrmSerial::lostScannerDisconnectsTheWindow() {
+  auto sim = std::make_unique<PtyScanner>();
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().debugLog().setEnabled(true);
+  w.core().setSecretStore(std::make_unique<MemorySecretStore>());
+  w.core().settings().setValue("SerialPort", sim->device());
+  w.core().applyLinkSettings();
+  w.btnBarConnectClick();
+  QVERIFY(waitUntil([&] { return w.btnBarDownload->isEnabled(); }, std::chrono::seconds(20)));
+  QCOMPARE(w.statusPanels[0]->text(), QString("Connected"));
+
+  sim.reset();
+  QVERIFY(waitUntil([&] { return !w.core().link().isOpen(); }, std::chrono::seconds(20)));
+  QVERIFY(prompter.texts().contains(
+      "Serial error. Communication with scanner lost and Vantor disconnected."));
+  QCOMPARE(w.statusPanels[0]->text(), QString("Disconnected"));
+  QCOMPARE(w.windowTitle(), QString("Vantor"));
+  QVERIFY(!w.core().link().radioConnected());
+  QVERIFY(w.btnBarConnect->isEnabled());
+  QVERIFY(!w.btnBarDisconnect->isEnabled());
+  QVERIFY(!w.btnBarDownload->isEnabled());
+  QVERIFY(w.core().debugLog().lines().filter("comPort(): Resetting status").size() >= 1);
+
+  prompter.reset();
+  w.btnBarDownloadClick();
+  QCOMPARE(prompter.texts(), QStringList{"The download needs a connected scanner: connect first."});
 }
 
 QTEST_MAIN(TestTfrmSerial)

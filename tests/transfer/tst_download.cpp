@@ -5,6 +5,7 @@
 
 #include "features/radiosettings.h"
 #include "files/storedump.h"
+#include "link/linklease.h"
 #include "linkfixture.h"
 #include "scannermemorycheck.h"
 #include "simcommands.h"
@@ -71,6 +72,7 @@ private slots:
   void localProgrammingKept();
   void notConnected();
   void cancelWhileFetching();
+  void oneOperationOwnsTheLink();
   void faults_data();
   void faults();
 };
@@ -349,6 +351,48 @@ void TestDownload::cancelWhileFetching() {
   QVERIFY(rig.c.waitIdle());
   QVERIFY(!rig.scanner.scanner.programming());
   QVERIFY(!rig.c.core.link().transferActive());
+}
+
+// Download pressed right after Connect waits for the connect's settings read; while it runs
+// a second download and a settings write are refused with a message, and the scanner stays
+// in programming mode until the download ends.
+void TestDownload::oneOperationOwnsTheLink() {
+  Rig rig("BCD996T");
+  QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
+  VantorCore& core = rig.c.core;
+  ScannerLink& link = core.link();
+  QVERIFY(link.connectScanner());
+  QVERIFY(waitUntil([&] { return link.radioConnected(); }, 20s));
+  QCOMPARE(link.lease().holder(), kConnectReadHolder);
+
+  Downloader d(core.transfers());
+  Downloader second(core.transfers());
+  bool tried = false;
+  bool leftProgramming = false;
+  Downloader::Result secondResult = Downloader::Result::Fetched;
+  bool writeAccepted = true;
+  connect(&d, &Downloader::programmingReceived, [&] {
+    leftProgramming = leftProgramming || !rig.scanner.scanner.programming();
+    if (!tried && !core.store().groups.isEmpty()) {
+      tried = true;
+      secondResult = second.dnldPrg();
+      writeAccepted = core.radioSettings().write(core.radioSettings().values());
+    }
+  });
+  QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
+  QVERIFY(tried);
+  QCOMPARE(secondResult, Downloader::Result::Busy);
+  QVERIFY(!writeAccepted);
+  const QString busy = "The scanner is busy with the download. Try again when it has finished.";
+  QCOMPARE(second.message(), busy);
+  QCOMPARE(core.radioSettings().refusal(), busy);
+  QVERIFY(rig.c.prompter.texts().contains(busy));
+  QVERIFY(!leftProgramming);
+  QString why;
+  QVERIFY2(matches(core.store(), rig.memory(), &why), qPrintable(why));
+  // The link is free again once the scanner has left programming mode.
+  QVERIFY(waitUntil([&] { return !link.lease().isHeld(); }, 10s));
+  QVERIFY(!rig.scanner.scanner.programming());
 }
 
 void TestDownload::faults_data() {

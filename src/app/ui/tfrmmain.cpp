@@ -193,11 +193,15 @@ void TfrmMain::mnuFileExportClick() {
 
 void TfrmMain::btnBarConnectClick() {
   const int page = pgcMain->currentIndex();
-  if (core_->isProgrammingBusy())
+  // A file being read is still taking records into the store: no scanner work meanwhile.
+  if (core_->isProgrammingBusy()) {
     core_->log(QStringLiteral("probably already loading programming. skipping purge."));
-  else
-    core_->store().purgePrg();
-  if (!core_->link().serialPort().isOpen())
+    core_->prompter().information(
+        QStringLiteral("A programming file is being read. Connect when it has been read."));
+    return;
+  }
+  core_->store().purgePrg();
+  if (!core_->link().isOpen())
     core_->link().connectScanner();
   pgcMain->setCurrentIndex(page);
 }

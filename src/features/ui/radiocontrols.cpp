@@ -4,6 +4,7 @@
 #include "app/vantorcore.h"
 #include "features/mixer.h"
 #include "features/radiosettings.h"
+#include "link/linklease.h"
 #include "link/scannerlink.h"
 #include "tfrmlockouts.h"
 #include "tfrmradiosettings.h"
@@ -64,14 +65,16 @@ RadioControls::RadioControls(VantorCore& core, MainMenu& menu, QStatusBar& statu
   // A reading is of the scanner that gave it.
   connect(&core.link(), &ScannerLink::disconnecting, batteryLabel, &QLabel::clear);
   connect(&core.link(), &ScannerLink::stateChanged, this, &RadioControls::update);
+  connect(&core.link().lease(), &LinkLease::holderChanged, this, &RadioControls::update);
   update();
 }
 
 void RadioControls::update() {
-  // The scanner's own settings need a scanner that has answered.
-  const bool connected = core_.link().radioConnected();
+  // The scanner's own settings need a scanner that has answered and that nothing else
+  // talks to.
+  const bool free = core_.link().radioConnected() && !core_.link().lease().isHeld();
   for (QAction* a : {settingsItem, lockoutsItem})
-    a->setEnabled(connected);
+    a->setEnabled(free);
 }
 
 void RadioControls::showBattery(const BatteryReading& reading) {

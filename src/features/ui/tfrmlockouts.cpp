@@ -54,7 +54,12 @@ void TfrmLockouts::fill(const QStringList& frequencies) {
 }
 
 void TfrmLockouts::refresh() {
-  core_.radioSettings().refreshLockouts();
+  said(core_.radioSettings().refreshLockouts());
+}
+
+void TfrmLockouts::said(bool accepted) {
+  if (!accepted)
+    core_.prompter().information(core_.radioSettings().refusal());
 }
 
 void TfrmLockouts::add() {
@@ -71,7 +76,7 @@ void TfrmLockouts::add() {
                            QStringLiteral(" is not a frequency this scanner can lock out."));
     return;
   }
-  core_.radioSettings().addLockout(frequency);
+  said(core_.radioSettings().addLockout(frequency));
 }
 
 void TfrmLockouts::removeSelected() {
@@ -80,7 +85,7 @@ void TfrmLockouts::removeSelected() {
     return;
   const QString frequency = core_.radioSettings().lockouts().value(lstLockouts->row(item));
   if (!frequency.isEmpty())
-    core_.radioSettings().removeLockouts({frequency});
+    said(core_.radioSettings().removeLockouts({frequency}));
 }
 
 void TfrmLockouts::clearAll() {
@@ -89,7 +94,7 @@ void TfrmLockouts::clearAll() {
           Prompter::Buttons{Prompter::Button::Yes, Prompter::Button::No}) != Prompter::Button::Yes)
     return;
   RadioSettings& rs = core_.radioSettings();
-  rs.removeLockouts(rs.lockouts());
+  said(rs.removeLockouts(rs.lockouts()));
 }
 
 namespace {
@@ -124,7 +129,7 @@ void TfrmLockouts::load() {
                    QStringLiteral(" line(s) of the file are not frequencies this scanner can "
                                   "lock out; they were skipped."));
   if (!frequencies.isEmpty())
-    core_.radioSettings().addLockouts(frequencies);
+    said(core_.radioSettings().addLockouts(frequencies));
 }
 
 void TfrmLockouts::save() {

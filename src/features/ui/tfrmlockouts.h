@@ -33,5 +33,7 @@ public:
   QPushButton* cmdSave;
 
 private:
+  // Tells the user why an operation was refused (another operation holds the scanner).
+  void said(bool accepted);
   VantorCore& core_;
 };

@@ -1,6 +1,7 @@
 #include "features/ui/tfrmradiosettings.h"
 
 #include "app/vantorcore.h"
+#include "base/prompter.h"
 #include "features/radiosettings.h"
 #include "link/responsedispatcher.h"
 
@@ -127,6 +128,8 @@ void TfrmRadioSettings::centre() {
 
 void TfrmRadioSettings::refresh() {
   refreshing_ = core_.radioSettings().refresh();
+  if (!refreshing_)
+    core_.prompter().information(core_.radioSettings().refusal());
 }
 
 void TfrmRadioSettings::accept() {
@@ -142,6 +145,10 @@ void TfrmRadioSettings::accept() {
   v.backlightItem = cmbRadioBacklight->currentIndex();
   v.apcoMode = cmbAPCO->currentText();
   v.apcoThreshold = cmbAPCOThreshold->currentText().toInt();
-  core_.radioSettings().write(v);
+  // A refused write keeps the window open with the user's changes.
+  if (!core_.radioSettings().write(v)) {
+    core_.prompter().error(core_.radioSettings().refusal());
+    return;
+  }
   QDialog::accept();
 }

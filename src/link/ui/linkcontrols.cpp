@@ -5,6 +5,7 @@
 #include "base/debuglog.h"
 #include "link/powerevents.h"
 #include "link/scannerlink.h"
+#include "model/programmingstore.h"
 #include "tfrmserial.h"
 
 #include <QAction>
@@ -48,6 +49,7 @@ LinkControls::LinkControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QChe
         core_.debugLog().write(line);
     });
   connect(&link, &ScannerLink::stateChanged, this, &LinkControls::update);
+  connect(&core.store(), &ProgrammingStore::busyChanged, this, &LinkControls::update);
   // The first run asks for the serial options once the window is up.
   connect(&core, &VantorCore::firstRunOptionsRequested, this,
           [this] { QTimer::singleShot(0, optionsWindow, &QDialog::open); });
@@ -66,8 +68,10 @@ void LinkControls::update() {
   // Disconnect is offered as soon as the link is open, so a scanner that never answers
   // can still be let go.
   const bool open = core_.link().isOpen();
-  for (QAction* a : {connectButton, connectItem, optionsItem})
-    a->setEnabled(!open);
+  // Nothing connects while a file is being read into the store.
+  for (QAction* a : {connectButton, connectItem})
+    a->setEnabled(!open && !core_.isProgrammingBusy());
+  optionsItem->setEnabled(!open);
   for (QAction* a : {disconnectButton, disconnectItem})
     a->setEnabled(open);
 }

@@ -1,6 +1,7 @@
 #include "downloadwindow.h"
 
 #include "app/vantorcore.h"
+#include "base/prompter.h"
 #include "base/statusboard.h"
 #include "tfrmselectsystems.h"
 #include "transfer/download.h"
@@ -35,5 +36,6 @@ void runDownload(VantorCore& core, QWidget* parent) {
     TfrmSelectSystems window(parent);
     return window.choose(&selection);
   };
-  d.dnldPrg();
+  if (d.dnldPrg() == Downloader::Result::NotConnected)
+    core.prompter().information(d.message());
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The transfers' controls in the main window: Programming > Read from Scanner and the
-// Download button.
+// Download button, offered while a scanner is connected and idle.
 
 #include <QObject>
 
@@ -23,6 +23,8 @@ public:
   void download();
 
 private:
+  void update();
+
   VantorCore& core_;
   QWidget* window_;
 };
