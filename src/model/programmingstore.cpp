@@ -275,6 +275,45 @@ bool ProgrammingStore::Free() {
   return true;
 }
 
+namespace {
+
+template <class T> QList<T> copyOf(const RecordTable<T>& table) {
+  QList<T> out;
+  out.reserve(table.size());
+  for (const T& record : table)
+    out.append(record);
+  return out;
+}
+
+template <class T> void refill(RecordTable<T>& table, const QList<T>& records) {
+  table.clear();
+  for (const T& record : records)
+    table.append(record);
+}
+
+} // namespace
+
+ProgrammingStore::Snapshot ProgrammingStore::snapshot() const {
+  return {copyOf(systems),    copyOf(trunks),    copyOf(sites),
+          copyOf(groups),     copyOf(channels),  copyOf(trunkFrequencies),
+          copyOf(talkgroups), copyOf(bandplans), copyOf(locations),
+          baseIndex};
+}
+
+void ProgrammingStore::restore(const Snapshot& s) {
+  refill(systems, s.systems);
+  refill(trunks, s.trunks);
+  refill(sites, s.sites);
+  refill(groups, s.groups);
+  refill(channels, s.channels);
+  refill(trunkFrequencies, s.trunkFrequencies);
+  refill(talkgroups, s.talkgroups);
+  refill(bandplans, s.bandplans);
+  refill(locations, s.locations);
+  baseIndex = s.baseIndex;
+  Q_EMIT treeRebuildRequested(TreeRebuild::Plain);
+}
+
 void ProgrammingStore::setBusy(bool busy) {
   if (busy == busy_)
     return;

@@ -126,6 +126,23 @@ public:
   // Empties every table; baseIndex stays.
   bool Free();
 
+  // Every record and the base index, copied: what an operation that may be cancelled puts
+  // back exactly, indexes and order included.
+  struct Snapshot {
+    QList<TVTSystem> systems;
+    QList<TVTTrunk> trunks;
+    QList<TVTSite> sites;
+    QList<TVTGroup> groups;
+    QList<TVTChannel> channels;
+    QList<TVTTrunkFrequency> trunkFrequencies;
+    QList<TVTTalkgroupID> talkgroups;
+    QList<TVTBandplan> bandplans;
+    QList<TVTLocation> locations;
+    qint32 baseIndex = 0;
+  };
+  Snapshot snapshot() const;
+  void restore(const Snapshot& snapshot);
+
   // Set while the store is being filled or rewritten as a whole (a file read, a
   // download): views and monitoring keep away until it is clear again.
   bool isBusy() const { return busy_; }

@@ -14,9 +14,11 @@
 #include "model/scannermodel.h"
 #include "transferchain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QSet>
 #include <QTime>
 #include <algorithm>
@@ -345,6 +347,35 @@ bool Downloader::getPrg(const QStringList& wanted) {
   return !failed_;
 }
 
+// Plain text whatever type the user saves in: nothing to ask on the way out or back.
+bool Downloader::keepInTempFile(const QByteArray& programming) {
+  QSaveFile f(tempFile());
+  if (!f.open(QIODevice::WriteOnly) || f.write(programming) != programming.size() || !f.commit()) {
+    log(QStringLiteral("dnldPrg(): The local programming could not be kept in ") + tempFile());
+    return false;
+  }
+  return true;
+}
+
+// The kept programming goes back beside what was downloaded; its file is removed only once
+// it has been read back whole.
+void Downloader::reloadKept() {
+  QFile f(tempFile());
+  std::optional<VtrDocument> doc;
+  if (f.open(QIODevice::ReadOnly))
+    doc = c_.file.documentFromBytes(f.readAll(), tempFile());
+  f.close();
+  if (doc && c_.file.readDocument(std::move(*doc))) {
+    QFile::remove(tempFile());
+    return;
+  }
+  log(QStringLiteral("dnldPrg(): The kept programming could not be read back from ") + tempFile());
+  c_.prompter.error(QStringLiteral("The programming you kept could not be read back. It is "
+                                   "still in ") +
+                    QDir::toNativeSeparators(tempFile()) +
+                    QStringLiteral(": open it with Programming > Open."));
+}
+
 Downloader::Result Downloader::dnldPrg() {
   message_.clear();
   if (!c_.link.radioConnected()) {
@@ -383,6 +414,11 @@ Downloader::Result Downloader::dnldPrg() {
   connect(&chain, &TransferChain::programmingReceived, this, &Downloader::programmingReceived);
   c_.store.setBusy(true);
 
+  // The programming as it was, kept in memory while the download runs: a cancel puts it
+  // back exactly.
+  const ProgrammingStore::Snapshot before = c_.store.snapshot();
+  bool storeTouched = false;
+
   SystemSelection selection;
   const bool listed = listSystems(&selection);
   Result result = Result::Fetched;
@@ -408,8 +444,8 @@ Downloader::Result Downloader::dnldPrg() {
           log(QStringLiteral("Existing programming will be cleared."));
         } else {
           log(QStringLiteral("Existing programming is now being saved..."));
-          QFile::remove(tempFile());
-          reload = c_.file.writeVtr(tempFile(), c_.model.commandSet);
+          reload = keepInTempFile(
+              c_.file.buildDocument(c_.model.commandSet, QDateTime::currentDateTime()).serialize());
           if (!reload) {
             // Clearing programming that could not be kept would lose it.
             message_ = QStringLiteral("The local programming could not be kept; nothing was "
@@ -419,6 +455,7 @@ Downloader::Result Downloader::dnldPrg() {
         }
       }
       if (result == Result::Fetched) {
+        storeTouched = true;
         store.Free();
         QStringList wanted;
         for (int i = 0; i < selection.entries.size(); ++i) {
@@ -438,18 +475,24 @@ Downloader::Result Downloader::dnldPrg() {
   // Finish.
   chain_ = nullptr;
   c_.link.setTransferActive(false);
-  c_.store.ensureSites(c_.model.commandSet);
-  if (reload) {
-    std::optional<VtrDocument> doc = c_.file.loadDocument(tempFile());
-    if (!doc || !c_.file.readDocument(std::move(*doc)))
-      log(QStringLiteral("dnldPrg(): The kept programming could not be read back from ") +
-          tempFile());
-    QFile::remove(tempFile());
+  if (result == Result::Cancelled && storeTouched) {
+    c_.store.restore(before);
+    if (reload)
+      QFile::remove(tempFile());
+    message_ += QStringLiteral(" Your programming is as it was before the download.");
+    c_.prompter.information(message_);
+  } else if (storeTouched) {
+    c_.store.ensureSites(c_.model.commandSet);
+    if (reload)
+      reloadKept();
+  } else if (result == Result::Cancelled && failed_) {
+    // Cancelled while the systems were being listed: the store was never touched.
+    c_.prompter.information(message_);
   }
   c_.store.setBusy(false);
   c_.store.requestTreeRebuild();
   Q_EMIT busyShown(false);
-  if (result == Result::Failed || (result == Result::Cancelled && failed_)) {
+  if (result == Result::Failed) {
     const QString text = message_ + QStringLiteral(" The records read so far are kept.");
     message_ = text;
     c_.prompter.error(text);

@@ -65,7 +65,7 @@ public:
   bool isRunning() const { return running_; }
   // Why the last download failed or was cancelled; empty after a clean one.
   QString message() const { return message_; }
-  // The local programming kept over a download.
+  // The local programming kept over a download (always plain text).
   static QString tempFile();
 
   // The longest a single reply is waited for beyond the link's own re-sends.
@@ -95,6 +95,8 @@ private:
   void enterProgramming();
   void leaveProgramming();
   void fail(const QString& text);
+  bool keepInTempFile(const QByteArray& programming);
+  void reloadKept();
   void log(const QString& text);
   std::chrono::milliseconds limit() const;
 

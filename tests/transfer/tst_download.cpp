@@ -4,6 +4,7 @@
 // download with a message and whole records only.
 
 #include "features/radiosettings.h"
+#include "files/nativefile.h"
 #include "files/storedump.h"
 #include "link/linklease.h"
 #include "linkfixture.h"
@@ -69,8 +70,11 @@ private slots:
   void emptyScanner();
   void cancelledChoiceChangesNothing();
   void chosenSystemsOnly();
+  void localProgrammingKept_data();
   void localProgrammingKept();
+  void unreadableKeptFileStays();
   void notConnected();
+  void cancelWhileFetching_data();
   void cancelWhileFetching();
   void oneOperationOwnsTheLink();
   void faults_data();
@@ -259,6 +263,9 @@ void TestDownload::cancelledChoiceChangesNothing() {
   ProgrammingStore& store = rig.c.core.store();
   const qint32 sys = store.systems[store.addSystem("CNV", "Local")].Index;
   store.addGroup(sys, "C", "Mine");
+  // A trunked system without a site: nothing may add one behind the user's back.
+  store.addSystem("MOT", "No site yet");
+  const QStringList before = dumpStore(store);
   const qint32 base = store.baseIndex;
   Downloader d(rig.c.core.transfers());
   d.choose = [](SystemSelection& s) {
@@ -266,10 +273,11 @@ void TestDownload::cancelledChoiceChangesNothing() {
     return false;
   };
   QCOMPARE(d.dnldPrg(), Downloader::Result::Cancelled);
-  QCOMPARE(store.systems.size(), 1);
+  QCOMPARE(store.systems.size(), 2);
   QCOMPARE(store.systems[0].Name, QString("Local"));
   QCOMPARE(store.groups.size(), 1);
   QCOMPARE(store.baseIndex, base);
+  QCOMPARE(dumpStore(store), before);
   QCOMPARE(rig.c.prompter.shown().size(), 0);
   QVERIFY(rig.c.waitIdle());
   QVERIFY(!rig.scanner.scanner.programming());
@@ -297,10 +305,28 @@ void TestDownload::chosenSystemsOnly() {
     QCOMPARE(c.SystemIndex, store.systems[0].Index);
 }
 
+// The programming kept over a download goes to a plain temporary file whatever type the
+// user saves in: no password is asked on the way out or back, and it all comes back.
+void TestDownload::localProgrammingKept_data() {
+  QTest::addColumn<int>("fileType");
+  QTest::addColumn<bool>("passwordGiven");
+  for (const auto& [name, type] :
+       {std::pair{"plain", int(NativeFile::PlainText)}, std::pair{"zip", int(NativeFile::Zipped)},
+        std::pair{"aes", int(NativeFile::ZippedAes)}}) {
+    QTest::addRow("%s, password given", name) << type << true;
+    QTest::addRow("%s, password cancelled", name) << type << false;
+  }
+}
+
 void TestDownload::localProgrammingKept() {
+  QFETCH(int, fileType);
+  QFETCH(bool, passwordGiven);
   Rig rig("BCD996T");
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
+  rig.c.core.nativeFile().setFileType(fileType);
+  // Whatever a password question would get.
+  rig.c.prompter.answerText(passwordGiven ? std::optional<QString>("secret") : std::nullopt);
   ProgrammingStore& store = rig.c.core.store();
   const qint32 sys = store.systems[store.addSystem("CNV", "Local")].Index;
   store.addGroup(sys, "C", "Mine");
@@ -318,6 +344,33 @@ void TestDownload::localProgrammingKept() {
   QVERIFY(store.groups.findFirst([](const TVTGroup& g) { return g.Name == "Mine"; }) >= 0);
   QVERIFY(!QFile::exists(Downloader::tempFile()));
   QVERIFY(rig.c.logged().contains("Existing programming is now being saved..."));
+  QCOMPARE(rig.c.prompter.shown().size(), 0);
+}
+
+// A kept file that cannot be read back stays where it is, and the user is told where.
+void TestDownload::unreadableKeptFileStays() {
+  Rig rig("BCD996T");
+  QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
+  QVERIFY(rig.connect());
+  ProgrammingStore& store = rig.c.core.store();
+  store.addSystem("CNV", "Local");
+  Downloader d(rig.c.core.transfers());
+  d.choose = [](SystemSelection& s) {
+    s.clearLocal = false;
+    return true;
+  };
+  // Something spoils the file while the download runs.
+  connect(&d, &Downloader::programmingReceived, [] {
+    QFile f(Downloader::tempFile());
+    if (f.exists() && f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      f.write("not a programming file");
+  });
+  QCOMPARE(d.dnldPrg(), Downloader::Result::Fetched);
+  QVERIFY(QFile::exists(Downloader::tempFile()));
+  QVERIFY2(rig.c.prompter.texts().constLast().startsWith(
+               "The programming you kept could not be read back. It is still in "),
+           qPrintable(rig.c.prompter.texts().join('\n')));
+  QFile::remove(Downloader::tempFile());
 }
 
 void TestDownload::notConnected() {
@@ -327,11 +380,33 @@ void TestDownload::notConnected() {
   QVERIFY(!d.message().isEmpty());
 }
 
+// Cancel while fetching puts back the programming that was there before, whether it was
+// to be cleared or kept, and says so as information.
+void TestDownload::cancelWhileFetching_data() {
+  QTest::addColumn<bool>("local");
+  QTest::addColumn<bool>("clearLocal");
+  QTest::newRow("nothing local") << false << true;
+  QTest::newRow("local, cleared") << true << true;
+  QTest::newRow("local, kept") << true << false;
+}
+
 void TestDownload::cancelWhileFetching() {
+  QFETCH(bool, local);
+  QFETCH(bool, clearLocal);
   Rig rig("BCD996T");
   QVERIFY(vsim::fill(rig.scanner.scanner, smallFill()) > 0);
   QVERIFY(rig.connect());
+  ProgrammingStore& store = rig.c.core.store();
+  if (local) {
+    const qint32 sys = store.systems[store.addSystem("MOT", "Local")].Index;
+    store.addGroup(sys, "T", "Mine");
+  }
+  const QStringList before = dumpStore(store);
   Downloader d(rig.c.core.transfers());
+  d.choose = [clearLocal](SystemSelection& s) {
+    s.clearLocal = clearLocal;
+    return true;
+  };
   bool fetching = false;
   connect(&d, &Downloader::busyText,
           [&](const QString& text) { fetching = text == "Fetching programming from scanner..."; });
@@ -341,13 +416,12 @@ void TestDownload::cancelWhileFetching() {
       d.cancel();
   });
   QCOMPARE(d.dnldPrg(), Downloader::Result::Cancelled);
-  QVERIFY(d.message().startsWith("The download was cancelled."));
-  QVERIFY(rig.c.prompter.texts().contains(d.message()));
-  const ProgrammingStore& store = rig.c.core.store();
-  QVERIFY(!store.systems.isEmpty());
-  QVERIFY(store.channels.size() < rig.memory().count(vsim::Kind::Channel));
-  for (const TVTGroup& g : store.groups)
-    QVERIFY(rig.memory().find(g.Index) && rig.memory().find(g.Index)->value("name") == g.Name);
+  QCOMPARE(d.message(), QString("The download was cancelled. Your programming is as it was "
+                                "before the download."));
+  QCOMPARE(rig.c.prompter.texts(), QStringList{d.message()});
+  QCOMPARE(rig.c.prompter.shown().constFirst().kind, Prompter::Kind::Information);
+  QCOMPARE(dumpStore(store), before);
+  QVERIFY(!QFile::exists(Downloader::tempFile()));
   QVERIFY(rig.c.waitIdle());
   QVERIFY(!rig.scanner.scanner.programming());
   QVERIFY(!rig.c.core.link().transferActive());
