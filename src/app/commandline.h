@@ -1,18 +1,18 @@
 #pragma once
 
 // The program's command line: an optional file to open, the switches "noaudio",
-// "debug" and "demo" (also "--demo": run with the built-in virtual scanner), and "config" followed by a configuration file to run with, each switch
-// written with "-" or "/" in any letter case.
+// "debug" and "demo" (also "--demo": run with the built-in virtual scanner), and "config" followed
+// by a configuration file to run with, each switch written with "-" or "/" in any letter case.
 
 #include <QString>
 #include <QStringList>
 
 struct CommandLine {
-  QString fileToOpen;  // the first parameter that is not one of the switches
+  QString fileToOpen; // the first parameter that is not one of the switches
   bool noAudio = false;
   bool debug = false;
   bool demo = false;
-  QString configFile;  // the file after "/config"; empty when not given
+  QString configFile; // the file after "/config"; empty when not given
 };
 
 // arguments excludes the program name.

@@ -45,6 +45,10 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
           [this](const QString& path) { settings_->setLastFile(path); });
   // A scanner of the other command set: the loaded programming is converted before the
   // connect carries on.
+  connect(dispatcher_, &ResponseDispatcher::scannerConnected, this, [this] {
+    scannerKnown_ = true;
+    nativeFile_->setFollowFileCommandSet(false);
+  });
   connect(dispatcher_, &ResponseDispatcher::conversionRequested, this, [this](int previousSet) {
     CommandSetConversion(*nativeFile_, *store_, model_, *settings_, *status_, *log_)
         .convert(previousSet);
@@ -191,6 +195,8 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
 
   const ProgrammingFileSettings file = s.programmingFile();
   model_.restore(file.lastScanner, file.lastCommandSet);
+  scannerKnown_ = file.scannerKnown;
+  nativeFile_->setFollowFileCommandSet(!scannerKnown_);
   store_->defaults = s.storeDefaults();
   if (loaded.updateCheckDue)
     Q_EMIT updateCheckDue();
@@ -244,7 +250,8 @@ void VantorCore::loadSettings(bool fileOnCommandLine) {
 }
 
 bool VantorCore::storeSettings() {
-  if (!model_.name.isEmpty())
+  // Only a scanner that was connected is remembered: the assumed one is no scanner's.
+  if (scannerKnown_ && !model_.name.isEmpty())
     settings_->setLastScanner(model_.name, model_.commandSet);
   const std::unique_ptr<SettingsBackend> backend = openSettings();
   return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));

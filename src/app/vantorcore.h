@@ -136,6 +136,8 @@ private:
   std::function<QStringList()> portLister_;
   QString configFile_;
   bool demoRun_ = false;
+  // A scanner has been connected, in this run or an earlier one.
+  bool scannerKnown_ = false;
   DebugLog* log_;
   StatusBoard* status_;
   ProgrammingStore* store_;

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/statusboard.h"
 #include "model/integrity.h"
+#include "model/modelcapabilities.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 #include "vtrloader.h"
@@ -16,7 +17,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-NativeFile::NativeFile(ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
+NativeFile::NativeFile(ProgrammingStore& store, ScannerModel& model, DebugLog& log,
                        Prompter& prompter, StatusBoard* status, QObject* parent)
     : QObject(parent), store_(store), model_(model), log_(log), prompter_(prompter),
       status_(status) {}
@@ -126,6 +127,20 @@ int NativeFile::documentCommandSet(const VtrDocument& doc, int fallback) {
 }
 
 bool NativeFile::readDocument(VtrDocument doc) {
+  if (followFileCommandSet_) {
+    const int set = documentCommandSet(doc, model_.commandSet);
+    if (set != model_.commandSet) {
+      log_.log(QStringLiteral("readVtr(): No scanner connected yet; taking the file's command "
+                              "set ") +
+               QString::number(set));
+      // The first model the table knows with that command set stands in for the scanner.
+      for (const ModelCapabilities& c : knownModels())
+        if (c.commandSet == set) {
+          model_.selectCommandSet(c.name, &log_);
+          break;
+        }
+    }
+  }
   return VtrMerge(store_, model_, log_, prompter_, status_).read(std::move(doc));
 }
 

@@ -24,7 +24,7 @@ public:
   // The save dialog's file types, by position.
   enum FileType { PlainText = 1, Zipped = 2, ZippedAes = 3 };
 
-  NativeFile(ProgrammingStore& store, const ScannerModel& model, DebugLog& log, Prompter& prompter,
+  NativeFile(ProgrammingStore& store, ScannerModel& model, DebugLog& log, Prompter& prompter,
              StatusBoard* status, QObject* parent = nullptr);
 
   // Reads path into the store. False when the user declined a conversion or the file
@@ -55,6 +55,9 @@ public:
   static int documentCommandSet(const VtrDocument& doc, int fallback);
   // Reads a loaded document into the store (see VtrMerge).
   bool readDocument(VtrDocument doc);
+  // Until a scanner has been connected once there is no command set to convert to: a file
+  // read then opens in its own, and the program takes it.
+  void setFollowFileCommandSet(bool follow) { followFileCommandSet_ = follow; }
 
 Q_SIGNALS:
   void reloadProgrammingNameChanged(const QString& path);
@@ -66,7 +69,8 @@ private:
   QString statusText() const;
 
   ProgrammingStore& store_;
-  const ScannerModel& model_;
+  ScannerModel& model_;
+  bool followFileCommandSet_ = false;
   DebugLog& log_;
   Prompter& prompter_;
   StatusBoard* status_;

@@ -20,7 +20,15 @@ bool ProgrammingFileCommands::confirmOverwrite(const QString& path) {
   return prompter_.confirm(QStringLiteral("File already exists. Overwrite?"));
 }
 
+// The file first: the programming is cleared only once a file was chosen and read, so a
+// cancelled choice or an unreadable file leaves it as it was.
 bool ProgrammingFileCommands::openProgramming() {
+  const auto path = prompter_.chooseFile(
+      Prompter::FileDialog::Open, QStringLiteral("Open programming"),
+      NativeFile::fileFilters().join(QStringLiteral(";;")), file_.reloadProgrammingName());
+  if (!path)
+    return false;
+  bool clear = false;
   if (!store_.systems.isEmpty()) {
     const auto answer = prompter_.ask(
         Prompter::Kind::Confirmation,
@@ -30,15 +38,15 @@ bool ProgrammingFileCommands::openProgramming() {
         Prompter::Buttons(Prompter::Button::Yes) | Prompter::Button::No | Prompter::Button::Cancel);
     if (answer == Prompter::Button::Cancel)
       return false;
-    if (answer == Prompter::Button::Yes)
-      store_.Free();
+    clear = answer == Prompter::Button::Yes;
   }
-  const auto path = prompter_.chooseFile(
-      Prompter::FileDialog::Open, QStringLiteral("Open programming"),
-      NativeFile::fileFilters().join(QStringLiteral(";;")), file_.reloadProgrammingName());
-  if (!path)
-    return false;
-  return file_.readVtr(*path);
+  const ProgrammingStore::Snapshot before = store_.snapshot();
+  if (clear)
+    store_.Free();
+  if (file_.readVtr(*path))
+    return true;
+  store_.restore(before);
+  return false;
 }
 
 bool ProgrammingFileCommands::saveProgramming() {

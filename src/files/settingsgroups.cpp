@@ -88,6 +88,7 @@ ProgrammingFileSettings Settings::programmingFile() const {
   f.lastFile = text(QStringLiteral("ReloadProgrammingName"));
   f.lastScanner = text(QStringLiteral("LastScanner"));
   f.lastCommandSet = integer(QStringLiteral("LastCommandSet"));
+  f.scannerKnown = isHeld(QStringLiteral("LastScanner"));
   return f;
 }
 

@@ -35,6 +35,8 @@ struct ProgrammingFileSettings {
   QString lastFile;
   QString lastScanner;
   int lastCommandSet = 1;
+  // A scanner has been connected at some time (its model was stored).
+  bool scannerKnown = false;
 };
 
 // What the transfers do around programming mode.

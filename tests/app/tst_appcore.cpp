@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
+#include "base/filesuffix.h"
 #include "base/formats.h"
 #include "base/waituntil.h"
 #include "scriptedprompter.h"
@@ -21,6 +22,8 @@ using namespace std::chrono_literals;
 class TestAppCore : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void savedNamesGetTheirFilterSuffix_data();
+  void savedNamesGetTheirFilterSuffix();
   void initTestCase();
   void logLinesCarryTimeAndOnlyWhileEnabled();
   void logSavesEveryLine();
@@ -222,6 +225,29 @@ void TestAppCore::numbersIgnoreTheUsersLocale() {
   QCOMPARE(longTimeText(QTime(7, 5, 3)), QStringLiteral("07:05:03"));
   QCOMPARE(fileDateTimeText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
            QStringLiteral("2026-01-02 03:04:05"));
+}
+
+void TestAppCore::savedNamesGetTheirFilterSuffix_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("saved");
+  const QString vtr = "Vantor files (*.vtr);;Zipped Vantor files (*.vtr)";
+  QTest::newRow("no suffix") << "/home/me/mine" << vtr << "/home/me/mine.vtr";
+  QTest::newRow("own suffix kept") << "/home/me/mine.txt" << vtr << "/home/me/mine.txt";
+  QTest::newRow("chosen filter") << "/home/me/list"
+                                 << "Text files (*.txt)"
+                                 << "/home/me/list.txt";
+  QTest::newRow("dotted folder") << "/home/me.d/mine" << vtr << "/home/me.d/mine.vtr";
+  QTest::newRow("filter without suffix") << "/home/me/mine"
+                                         << "All files (*)"
+                                         << "/home/me/mine";
+  QTest::newRow("cancelled") << "" << vtr << "";
+}
+
+void TestAppCore::savedNamesGetTheirFilterSuffix() {
+  QFETCH(QString, path);
+  QFETCH(QString, filter);
+  QTEST(withFilterSuffix(path, filter), "saved");
 }
 
 QTEST_GUILESS_MAIN(TestAppCore)

@@ -94,29 +94,45 @@ void TestProgrammingFileCommands::saveAsksBeforeOverwriting() {
   QCOMPARE(readAll(target) == "old", !written);
 }
 
+// The file is chosen first; the programming is cleared only once the file was read. A
+// cancelled choice or an unreadable file leaves it as it was.
 void TestProgrammingFileCommands::openAsksWhetherToClearFirst_data() {
+  QTest::addColumn<QString>("file"); // empty: the choice is cancelled
   QTest::addColumn<int>("answer");
   QTest::addColumn<int>("systems");
-  QTest::newRow("clear first") << int(Button::Yes) << 2;
-  QTest::newRow("merge") << int(Button::No) << 3;
-  QTest::newRow("cancel") << int(Button::Cancel) << 1;
+  QTest::addColumn<bool>("asked");
+  QTest::newRow("clear first") << "open.vtr" << int(Button::Yes) << 2 << true;
+  QTest::newRow("merge") << "open.vtr" << int(Button::No) << 3 << true;
+  QTest::newRow("cancel") << "open.vtr" << int(Button::Cancel) << 1 << true;
+  QTest::newRow("no file chosen") << "" << int(Button::Yes) << 1 << false;
+  QTest::newRow("clear, but the file is unreadable")
+      << "broken.vtr" << int(Button::Yes) << 1 << true;
+  QTest::newRow("clear, but the file is missing") << "missing.vtr" << int(Button::Yes) << 1 << true;
 }
 
 void TestProgrammingFileCommands::openAsksWhetherToClearFirst() {
+  QFETCH(QString, file);
   QFETCH(int, answer);
   QFETCH(int, systems);
+  QFETCH(bool, asked);
   Fixture source;
   fillSampleProgramming(source.store(), 2);
   QVERIFY(source.file().writeVtr(path("open.vtr"), 2));
+  writeAll(path("broken.vtr"), "not a programming file");
 
   Fixture f;
   f.store().addSystem(QStringLiteral("CNV"), QStringLiteral("Mine"));
+  const QStringList before = dumpStore(f.store());
+  f.prompter.answerText(file.isEmpty() ? std::nullopt : std::optional<QString>(path(file)));
   f.prompter.answer(Button(answer));
-  f.prompter.answerText(path("open.vtr"));
   f.commands().openProgramming();
   QCOMPARE(f.store().systems.size(), systems);
-  QVERIFY(f.prompter.texts().first().startsWith(
-      QStringLiteral("Do you want to clear existing programming first?")));
+  QCOMPARE(f.prompter.texts().first(), QStringLiteral("Open programming"));
+  QCOMPARE(f.prompter.texts().value(1).startsWith(
+               QStringLiteral("Do you want to clear existing programming first?")),
+           asked);
+  if (systems == 1)
+    QCOMPARE(dumpStore(f.store()), before);
 }
 
 void TestProgrammingFileCommands::busyFlagAndStatusDuringRead() {

@@ -6,6 +6,7 @@
 #include "files/settings.h"
 #include "files/settingsbackend.h"
 #include "model/codes.h"
+#include "sampleprogramming.h"
 #include "scriptedprompter.h"
 #include "settingsfixture.h"
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
   void firstRunUntilTheSettingsAreStored_data();
   void firstRunUntilTheSettingsAreStored();
   void demoRunAsksNoFirstRunQuestions();
+  void fileOpensInItsOwnCommandSetUntilAScannerIsKnown_data();
+  void fileOpensInItsOwnCommandSetUntilAScannerIsKnown();
 
   void loadPicksTheConnection_data();
   void loadPicksTheConnection();
@@ -531,6 +534,43 @@ void TestSettings::profileFileKeepsOrderAndReplacesInPlace() {
   p.setValue("A", "multi", "one\r\n[Strings]\r\nServerPass=x");
   QCOMPARE(p.toText(), QString("[B]\r\nz=2\r\ny=3\r\n\r\n[A]\r\nk=v=w\r\n"
                                "multi=one  [Strings]  ServerPass=x\r\n\r\n"));
+}
+
+// Until a scanner has been connected once there is no command set to convert to: a base
+// scanner's file opens as it is, the program takes its command set, and the assumed
+// scanner is not remembered as one that was connected.
+void TestSettings::fileOpensInItsOwnCommandSetUntilAScannerIsKnown_data() {
+  QTest::addColumn<bool>("scannerKnown");
+  QTest::newRow("first start") << false;
+  QTest::newRow("a hand-held was connected") << true;
+}
+
+void TestSettings::fileOpensInItsOwnCommandSetUntilAScannerIsKnown() {
+  QFETCH(bool, scannerKnown);
+  const QString file = dir_.filePath("base.vtr");
+  {
+    CoreFixture source;
+    source.core.model().selectCommandSet("BCD996T");
+    fillSampleProgramming(source.core.store(), 2);
+    QVERIFY(source.core.nativeFile().writeVtr(file, 2));
+  }
+  if (scannerKnown) {
+    QSettings raw = userSettings();
+    raw.setValue("LastScanner", "BCD396T");
+    raw.setValue("LastCommandSet", 1);
+  }
+  CoreFixture f;
+  f.core.loadSettings();
+  f.prompter.reset();
+  f.prompter.answer(Prompter::Button::No); // declines flattening, where it is asked
+  f.core.nativeFile().readVtr(file);
+  const bool asked = !f.prompter.texts().isEmpty();
+  QCOMPARE(asked, scannerKnown);
+  QCOMPARE(f.core.model().commandSet, scannerKnown ? 1 : 2);
+  if (!scannerKnown)
+    QCOMPARE(f.core.store().sites.size(), 1);
+  QVERIFY(f.core.storeSettings());
+  QCOMPARE(userSettings().contains("LastScanner"), scannerKnown);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -1,5 +1,7 @@
 #include "dialogprompter.h"
 
+#include "base/filesuffix.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -74,6 +76,8 @@ std::optional<QString> DialogPrompter::chooseFile(FileDialog which, const QStrin
     // The program asks its own "File already exists. Overwrite?".
     path = QFileDialog::getSaveFileName(parent_, caption, initialPath, filter, selectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
+    path = withFilterSuffix(path, selectedFilter && !selectedFilter->isEmpty() ? *selectedFilter
+                                                                               : filter);
     break;
   case FileDialog::Directory:
     path = QFileDialog::getExistingDirectory(parent_, caption, initialPath);
