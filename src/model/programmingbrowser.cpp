@@ -87,6 +87,14 @@ void ProgrammingBrowser::rebuildTree(ProgrammingStore::TreeRebuild how) {
   setNodeMenus(false);
   Q_EMIT nothingShown();
   Q_EMIT countsChanged(tree_.countsLine());
+  // The grid held table positions of the old tables: it shows the same node again, read
+  // afresh, when that node is still there.
+  const std::optional<ShownNode> shown = std::exchange(shown_, std::nullopt);
+  if (shown) {
+    const QModelIndex node = tree_.find(shown->kind, shown->index);
+    if (node.isValid())
+      display(node);
+  }
   Q_EMIT treeRebuilt(how);
 }
 
@@ -119,8 +127,10 @@ void ProgrammingBrowser::setNodeMenus(bool selected) {
 void ProgrammingBrowser::display(const QModelIndex& node) {
   if (!node.isValid()) {
     setNodeMenus(false);
+    shown_.reset();
     return;
   }
+  shown_ = ShownNode{tree_.kind(node), tree_.recordIndex(node)};
   switch (tree_.kind(node)) {
   case NodeKind::ConventionalSystem:
   case NodeKind::TrunkedSystem:

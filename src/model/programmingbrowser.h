@@ -9,6 +9,7 @@
 #include "programmingtreemodel.h"
 
 #include <QObject>
+#include <optional>
 
 class DebugLog;
 class StatusBoard;
@@ -85,4 +86,10 @@ private:
   MenuStates menus_;
   // The quick-key boxes keep their state for characters they do not understand.
   std::array<SystemPanelState::KeyState, 10> lastKeys_{};
+  // The node the grid shows, found again after the tree is rebuilt.
+  struct ShownNode {
+    ProgrammingTreeModel::NodeKind kind;
+    qint32 index;
+  };
+  std::optional<ShownNode> shown_;
 };

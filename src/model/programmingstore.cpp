@@ -247,6 +247,11 @@ bool ProgrammingStore::purgePrg() {
     talkgroups.removeMarked(delTGID.drop);
     bandplans.removeMarked(delBPlan.drop);
     trunks.removeMarked(delTrunk.drop);
+    // Views hold table positions: every removal has them read the tables afresh.
+    if (delSys.count + delGrp.count + delChn.count + delSite.count + delTFreq.count +
+            delTGID.count + delBPlan.count + delTrunk.count >
+        0)
+      Q_EMIT treeRebuildRequested(TreeRebuild::ReexpandSelected);
     return true;
   } catch (const std::exception&) {
     log(QStringLiteral("unable to purge items - memory in use by other thread."));

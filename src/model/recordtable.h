@@ -12,6 +12,8 @@
 #include <QtGlobal>
 #include <concepts>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 template <class T>
@@ -61,8 +63,11 @@ public:
   const_iterator begin() const { return const_iterator(rows_.cbegin()); }
   const_iterator end() const { return const_iterator(rows_.cend()); }
 
+  // A position outside the table is an error in every build, never a read past the end.
   const T& operator[](int pos) const {
-    Q_ASSERT(pos >= 0 && pos < size());
+    if (pos < 0 || pos >= size())
+      throw std::out_of_range("RecordTable: position " + std::to_string(pos) + " of " +
+                              std::to_string(size()));
     return *rows_[size_t(pos)];
   }
   // The record at pos, or nullptr when pos is outside the table.

@@ -56,6 +56,8 @@ private Q_SLOTS:
   void hiddenColumns_data();
   void hiddenColumns();
   void rebuildKeepsTheCurrentSystemAndGroup();
+  void purgeLeavesTheGridShowingTheRightRecords_data();
+  void purgeLeavesTheGridShowingTheRightRecords();
   void sortingTheGridReordersTheStoreForGood();
   void trunkFrequencyNodeShowsAndSavesTheSystemBandplan();
 };
@@ -160,7 +162,6 @@ void TestProgrammingBrowser::countsLineLeavesOutMarkedRecords() {
   f.browser().rebuildTree();
   QCOMPARE(counts.last()[0].toString(), QStringLiteral("3 systems, 12 groups, 840 channels."));
 }
-
 
 void TestProgrammingBrowser::selectionShowsTheRightPanelAndGrid_data() {
   QTest::addColumn<int>("commandSet");
@@ -446,6 +447,46 @@ void TestProgrammingBrowser::trunkFrequencyNodeShowsAndSavesTheSystemBandplan() 
   f.browser().saveSystemBandplan(edited);
   QCOMPARE(f.store().bandplans[0].Base2, 9350125.0);
   QCOMPARE(f.store().bandplans[0].Offset2, 12.0);
+}
+
+// Saving and connecting purge marked records while the grid shows table positions: the grid
+// then shows the same group's records, read afresh, never others or past the end.
+void TestProgrammingBrowser::purgeLeavesTheGridShowingTheRightRecords_data() {
+  QTest::addColumn<QString>("through");
+  QTest::newRow("save") << "save";
+  QTest::newRow("purge at connect") << "purge";
+}
+
+void TestProgrammingBrowser::purgeLeavesTheGridShowingTheRightRecords() {
+  QFETCH(QString, through);
+  Fixture f;
+  ProgrammingStore& s = f.store();
+  const qint32 sys = s.systems[s.addSystem("CNV", "Metro")].Index;
+  const qint32 first = s.groups[s.addGroup(sys, "C", "First")].Index;
+  const qint32 second = s.groups[s.addGroup(sys, "C", "Second")].Index;
+  for (const auto& [group, names] : {std::pair{first, QStringList{"A1", "A2", "A3"}},
+                                     std::pair{second, QStringList{"B1", "B2", "B3"}}})
+    for (const QString& name : names) {
+      const int pos = s.addChannel(sys, group);
+      s.channels.modify(pos, [&](TVTChannel& c) { c.Name = name; });
+    }
+  s.requestTreeRebuild();
+  f.browser().display(f.node(NodeKind::Group, second));
+  QCOMPARE(f.browser().grid().rowCount(), 3);
+  // Two records before the shown ones go.
+  s.channels.modify(0, [](TVTChannel& c) { c.Delete = true; });
+  s.channels.modify(1, [](TVTChannel& c) { c.Delete = true; });
+  if (through == "save") {
+    QTemporaryDir dir;
+    QVERIFY(f.core.nativeFile().writeVtr(dir.filePath("saved.vtr"), 2));
+  } else {
+    QVERIFY(s.purgePrg());
+  }
+  QCOMPARE(s.channels.size(), 4);
+  QStringList shown;
+  for (int row = 0; row < f.browser().grid().rowCount(); ++row)
+    shown << f.browser().grid().index(row, 0).data().toString();
+  QCOMPARE(shown, (QStringList{"B1", "B2", "B3"}));
 }
 
 QTEST_MAIN(TestProgrammingBrowser)
