@@ -145,3 +145,11 @@ ModelCapabilities capabilitiesOf(const QString& modelName) {
       return c;
   return capabilitiesByRules(modelName);
 }
+
+QStringList ModelCapabilities::modulationChoices() const {
+  QStringList out{QStringLiteral("AUTO"), QStringLiteral("AM"), QStringLiteral("FM"),
+                  QStringLiteral("NFM")};
+  if (hasBroadcastModulations())
+    out << QStringLiteral("WFM") << QStringLiteral("FMB");
+  return out;
+}

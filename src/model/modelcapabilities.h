@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 enum CommandSet : int { BasicHandheld = 1, AdvancedBase = 2 };
 
@@ -50,6 +51,20 @@ struct ModelCapabilities {
   int openingLines() const { return isSmallHandheld() ? 2 : 4; }
   // The backlight setting (BLT) exists on the hand-helds' command set only.
   bool hasBacklight() const { return commandSet != AdvancedBase; }
+
+  // The broadcast modulations ("WFM", "FMB") and the automatic gain: not on the small
+  // hand-helds.
+  bool hasBroadcastModulations() const { return !isSmallHandheld(); }
+  bool hasAutoGain() const { return !isSmallHandheld(); }
+  // The modulation choices a channel or site offers.
+  QStringList modulationChoices() const;
+  // The highest quick key of a system, a group and a site (each also has "None").
+  int systemQuickKeys() const { return fewQuickKeys() ? 8 : 99; }
+  int groupQuickKeys() const { return fewQuickKeys() ? 8 : 9; }
+  int siteQuickKeys() const { return fewQuickKeys() ? 8 : 99; }
+
+  // The small hand-helds' few keys, unless they speak the base models' command set.
+  bool fewQuickKeys() const { return isSmallHandheld() && commandSet != AdvancedBase; }
 
   bool operator==(const ModelCapabilities&) const = default;
 };

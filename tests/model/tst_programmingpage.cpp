@@ -1,5 +1,6 @@
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
+#include "features/ui/tfrmradiosettings.h"
 #include "files/nativefile.h"
 #include "model/programmingbrowser.h"
 #include "model/ui/programmingpage.h"
@@ -25,6 +26,8 @@ class TestProgrammingPage : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void controlsFollowTheModel_data();
+  void controlsFollowTheModel();
   void selectingNodesShowsTheirPanel_data();
   void selectingNodesShowsTheirPanel();
   void rebuildReexpandsTheLastExpandedCaption();
@@ -157,6 +160,40 @@ void TestProgrammingPage::clearEmptiesTheViews() {
   QCOMPARE(w.core().browser().grid().rowCount(), 0);
   QVERIFY(!w.programmingPage->grpPrgSystem->isVisible());
   QCOMPARE(w.programmingPage->pnlCount->text(), QStringLiteral("0 systems, 0 groups, 0 channels."));
+}
+
+// The quick keys, the modulations and the automatic gain follow the scanner's model.
+void TestProgrammingPage::controlsFollowTheModel_data() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<QStringList>("modulations");
+  QTest::addColumn<QList<int>>("quickKeys"); // system, group, site choices with "None"
+  QTest::addColumn<bool>("autoGain");
+  const QStringList all{"AUTO", "AM", "FM", "NFM", "WFM", "FMB"};
+  QTest::newRow("BCD996T") << "BCD996T" << all << QList<int>{101, 11, 101} << true;
+  QTest::newRow("BCD396T") << "BCD396T" << all << QList<int>{101, 11, 101} << true;
+  QTest::newRow("BC246T") << "BC246T" << QStringList{"AUTO", "AM", "FM", "NFM"}
+                          << QList<int>{10, 10, 10} << false;
+}
+
+void TestProgrammingPage::controlsFollowTheModel() {
+  QFETCH(QString, model);
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  w.core().model().selectCommandSet(model);
+  Q_EMIT w.core().settingsLoaded();
+  ProgrammingPage& page = *w.programmingPage;
+  QStringList modulations;
+  for (int i = 0; i < page.grpPrgSite->cmbSiteModulation->count(); ++i)
+    modulations << page.grpPrgSite->cmbSiteModulation->itemText(i);
+  QTEST(modulations, "modulations");
+  const QList<int> quickKeys{page.grpPrgSystem->cmbSystemQuickKey->count(),
+                             page.grpGroup->cmbGroupQuickKey->count(),
+                             page.grpPrgSite->cmbSiteQuickKey->count()};
+  QTEST(quickKeys, "quickKeys");
+  QCOMPARE(page.grpPrgSite->cmbSiteQuickKey->itemText(0), QString("None"));
+  w.frmRadioSettings->fill();
+  QTEST(w.frmRadioSettings->chkRadioAutoGainAnalogue->isEnabled(), "autoGain");
+  QTEST(w.frmRadioSettings->chkRadioAutoGainDigital->isEnabled(), "autoGain");
 }
 
 QTEST_MAIN(TestProgrammingPage)

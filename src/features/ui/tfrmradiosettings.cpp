@@ -104,6 +104,8 @@ void TfrmRadioSettings::fill() {
   chkRadioAutoGainDigital->setChecked(v.autoGainDigital);
   QLineEdit* lines[] = {txtRadioOpening1, txtRadioOpening2, txtRadioOpening3, txtRadioOpening4};
   const ModelCapabilities caps = model.capabilities();
+  for (QCheckBox* box : {chkRadioAutoGainAnalogue, chkRadioAutoGainDigital})
+    box->setEnabled(caps.hasAutoGain());
   for (int i = 0; i < 4; ++i) {
     lines[i]->setText(v.openingLines.value(i));
     lines[i]->setEnabled(i < caps.openingLines());

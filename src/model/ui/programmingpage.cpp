@@ -3,7 +3,9 @@
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
+#include "link/responsedispatcher.h"
 #include "model/codes.h"
+#include "model/modelcapabilities.h"
 #include "model/programmingbrowser.h"
 #include "propertypanels.h"
 
@@ -55,6 +57,17 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
   grpPrg->setObjectName(QStringLiteral("grpPrg"));
   auto* gridBox = new QVBoxLayout(grpPrg);
   grpGroup = new GroupPanel(grpPrg);
+  // The quick keys and modulations follow the scanner: at start, when the settings name
+  // the last one, and when one connects.
+  const auto applyModel = [this] {
+    const ModelCapabilities caps = core_.model().capabilities();
+    grpPrgSystem->applyModel(caps);
+    grpPrgSite->applyModel(caps);
+    grpGroup->applyModel(caps);
+  };
+  applyModel();
+  connect(&core_, &VantorCore::settingsLoaded, this, applyModel);
+  connect(&core_.dispatcher(), &ResponseDispatcher::scannerConnected, this, applyModel);
   gridBox->addWidget(grpGroup);
   lstPrg = new QTableView(grpPrg);
   lstPrg->setObjectName(QStringLiteral("lstPrg"));

@@ -1,5 +1,7 @@
 #include "propertypanels.h"
 
+#include "model/modelcapabilities.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -58,6 +60,16 @@ const QStringList kModulations = {QStringLiteral("AUTO"), QStringLiteral("AM"),
                                   QStringLiteral("WFM"),  QStringLiteral("FMB")};
 const QStringList kApcoModes = {QStringLiteral("AUTO"), QStringLiteral("DEFAULT"),
                                 QStringLiteral("MANUAL")};
+
+// Refills a choice list, keeping the current entry where it still exists.
+void refill(QComboBox* box, const QStringList& entries) {
+  const QSignalBlocker block(box);
+  const QString current = box->currentText();
+  box->clear();
+  box->addItems(entries);
+  const int at = box->findText(current);
+  box->setCurrentIndex(at >= 0 ? at : 0);
+}
 
 } // namespace
 
@@ -147,6 +159,10 @@ void SystemPanel::setTypeNames(const QStringList& names) {
   cmbSystemType->addItems(names);
 }
 
+void SystemPanel::applyModel(const ModelCapabilities& model) {
+  refill(cmbSystemQuickKey, numbered(tr("None"), 0, model.systemQuickKeys()));
+}
+
 void SystemPanel::display(const SystemPanelState& st) {
   setTitle(st.caption);
   {
@@ -211,6 +227,10 @@ GroupPanel::GroupPanel(QWidget* parent) : QGroupBox(parent) {
   row->addWidget(cmbGroupQuickKey);
   row->addWidget(chkGroupLockout);
   row->addStretch(1);
+}
+
+void GroupPanel::applyModel(const ModelCapabilities& model) {
+  refill(cmbGroupQuickKey, numbered(tr("None"), 0, model.groupQuickKeys()));
 }
 
 void GroupPanel::display(const GroupPanelState& st) {
@@ -305,6 +325,11 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
 void SitePanel::cmbSiteTypeChange(int entry) {
   grpBandplan->setVisible(entry == 3 || entry == 4);
   setShown({cmbSiteAPCO, cmbSiteAPCOThreshold, lblSiteAPCO}, entry == 5);
+}
+
+void SitePanel::applyModel(const ModelCapabilities& model) {
+  refill(cmbSiteQuickKey, numbered(tr("None"), 0, model.siteQuickKeys()));
+  refill(cmbSiteModulation, model.modulationChoices());
 }
 
 void SitePanel::display(const SitePanelState& st) {

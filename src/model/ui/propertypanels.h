@@ -9,6 +9,7 @@
 #include <array>
 
 class QCheckBox;
+struct ModelCapabilities;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,8 @@ public:
 
   // The entries of the type list for a command set.
   void setTypeNames(const QStringList& names);
+  // The quick keys the model has.
+  void applyModel(const ModelCapabilities& model);
 };
 
 class GroupPanel : public QGroupBox {
@@ -57,6 +60,7 @@ class GroupPanel : public QGroupBox {
 public:
   explicit GroupPanel(QWidget* parent = nullptr);
   void display(const GroupPanelState& state);
+  void applyModel(const ModelCapabilities& model);
 
   QLineEdit* txtGroupName;
   QComboBox* cmbGroupQuickKey;
@@ -68,6 +72,8 @@ class SitePanel : public QGroupBox {
 public:
   explicit SitePanel(QWidget* parent = nullptr);
   void display(const SitePanelState& state);
+  // The quick keys and modulations the model has.
+  void applyModel(const ModelCapabilities& model);
   BandplanView bandplan() const;
   // Where the grid sits while the panel shows trunk frequencies.
   QWidget* gridHost() const { return gridHost_; }
