@@ -47,16 +47,21 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
     }
     return missing.isEmpty();
   };
-  QObject::connect(&d, &Downloader::busyText,
-                   [&](const QString& text) { progress << text << Qt::endl; });
+  // Systems are counted while their records are fetched, not while they are listed.
+  bool fetching = false;
+  QObject::connect(&d, &Downloader::busyText, [&](const QString& text) {
+    fetching = text == QLatin1String("Fetching programming from scanner...");
+    progress << text << Qt::endl;
+  });
   int lastShown = -1;
   QObject::connect(&core.status(), &StatusBoard::progressChanged, [&](int value, int maximum) {
-    if (value > 0 && value != lastShown) {
+    if (fetching && value > 0 && value != lastShown) {
       lastShown = value;
       progress << "system " << value << " of " << maximum << Qt::endl;
     }
   });
   const Downloader::Result result = d.dnldPrg();
+  fetching = false; // the file's own progress is not the download's
   // Programming mode is left before the link closes.
   waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, 10s);
   if (link.isOpen())

@@ -245,6 +245,15 @@ bool Downloader::getPrg(const QStringList& wanted) {
   chain_->systemFilter = nullptr;
   for (const TVTSystem& s : store.systems)
     log(QStringLiteral("DBG: System - ") + s.Name);
+  // The bars count the systems fetched, each once, as its records are walked.
+  c_.status.progressMax(int(store.systems.size()));
+  QSet<qint32> systemsStepped;
+  const auto stepFor = [&](qint32 systemIndex) {
+    if (!systemsStepped.contains(systemIndex)) {
+      systemsStepped.insert(systemIndex);
+      c_.status.progressStep();
+    }
+  };
 
   // First level: groups, or sites of a trunked system on the base models.
   for (int p = 0; p < store.systems.size() && !failed_; ++p) {
@@ -286,14 +295,10 @@ bool Downloader::getPrg(const QStringList& wanted) {
   log(QStringLiteral("proceeding with groups"));
 
   // Site frequencies.
-  qint32 currentSystem = 0;
   for (int p = 0; p < store.sites.size() && !failed_; ++p) {
     const TVTSite site = store.sites[p];
     log(QStringLiteral("checking site ") + QString::number(p) + QStringLiteral(", ") + site.Name);
-    if (site.SystemIndex != currentSystem) {
-      currentSystem = site.SystemIndex;
-      c_.status.progressStep();
-    }
+    stepFor(site.SystemIndex);
     if (site.ChannelHead < 0)
       continue;
     log(QStringLiteral("working on group ") + QString::number(p) + QStringLiteral(", type: ") +
@@ -304,10 +309,7 @@ bool Downloader::getPrg(const QStringList& wanted) {
   // Group contents.
   for (int p = 0; p < store.groups.size() && !failed_; ++p) {
     const TVTGroup group = store.groups[p];
-    if (group.SystemIndex != currentSystem) {
-      currentSystem = group.SystemIndex;
-      c_.status.progressStep();
-    }
+    stepFor(group.SystemIndex);
     if (group.ChannelHead < 0)
       continue;
     log(QStringLiteral("working on group ") + QString::number(p) + QStringLiteral(", type: ") +

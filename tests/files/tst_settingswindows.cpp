@@ -216,6 +216,13 @@ void TestSettingsWindows::colourChecksAndApply() {
   QTest::mouseClick(w.cmdApply, Qt::LeftButton);
   QCOMPARE(remote.count(), 1);
   QCOMPARE(logs.count(), 1);
+  QVERIFY(w.isVisible());
+  // OK applies as well, and closes.
+  QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+  QCOMPARE(remote.count(), 2);
+  QCOMPARE(logs.count(), 2);
+  QVERIFY(!w.isVisible());
+  QCOMPARE(w.result(), int(QDialog::Accepted));
 
   // Showing the settings again never writes them back.
   QSignalSpy changed(&settings, &Settings::changed);

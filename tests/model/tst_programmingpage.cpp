@@ -191,6 +191,9 @@ void TestProgrammingPage::controlsFollowTheModel() {
                              page.grpPrgSite->cmbSiteQuickKey->count()};
   QTEST(quickKeys, "quickKeys");
   QCOMPARE(page.grpPrgSite->cmbSiteQuickKey->itemText(0), QString("None"));
+  // The P25 modes in the scanner's own words, as the radio settings show them.
+  for (QComboBox* apco : {page.grpPrgSystem->cmbSystemAPCO, page.grpPrgSite->cmbSiteAPCO})
+    QCOMPARE(apco->itemText(1), QString("MAN"));
   w.frmRadioSettings->fill();
   QTEST(w.frmRadioSettings->chkRadioAutoGainAnalogue->isEnabled(), "autoGain");
   QTEST(w.frmRadioSettings->chkRadioAutoGainDigital->isEnabled(), "autoGain");

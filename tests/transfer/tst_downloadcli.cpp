@@ -8,6 +8,7 @@
 #include "simfill.h"
 #include "simmemory.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -80,6 +81,11 @@ void TestDownloadCli::downloads() {
   QVERIFY2(r.exitCode == 0, qPrintable(r.err));
   QVERIFY(r.err.contains("Fetching programming from scanner..."));
   QCOMPARE(systemsIn(out), wanted);
+  // Progress counts the fetched systems, each once.
+  QStringList expected;
+  for (int n = 1; n <= wanted.size(); ++n)
+    expected << QString("system %1 of %2").arg(n).arg(wanted.size());
+  QCOMPARE(r.err.split('\n').filter(QRegularExpression("^system \\d+ of \\d+$")), expected);
   QVERIFY(!sim.scanner.programming());
 }
 

@@ -83,13 +83,21 @@ TfrmColours::TfrmColours(Settings* settings, QWidget* parent)
   pgcColours->addTab(tabRadioControl, tr("Remote Control"));
   pgcColours->addTab(tabLogColours, tr("Logs"));
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Close, this);
+  cmdOk = buttons->button(QDialogButtonBox::Ok);
+  cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdApply = buttons->addButton(QDialogButtonBox::Apply);
   cmdApply->setObjectName(QStringLiteral("cmdApply"));
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(cmdApply, &QPushButton::clicked, this, [this] {
+  const auto apply = [this] {
     Q_EMIT remotePanelColoursApplied();
     Q_EMIT logColoursApplied();
+  };
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(cmdApply, &QPushButton::clicked, this, apply);
+  // OK applies and closes.
+  connect(buttons, &QDialogButtonBox::accepted, this, [this, apply] {
+    apply();
+    accept();
   });
   connect(chkRadioUseSig, &QCheckBox::clicked, this,
           [this](bool on) { settings_->setValue(QStringLiteral("ColourRadioSig"), on); });

@@ -49,6 +49,7 @@ public:
   QCheckBox* chkRadioUseSig = nullptr;
   QCheckBox* chkSigSquelch = nullptr;
   QPushButton* cmdApply = nullptr;
+  QPushButton* cmdOk = nullptr;
 
 Q_SIGNALS:
   // The remote panel takes its display and label colours again.

@@ -58,8 +58,9 @@ void setShown(std::initializer_list<QWidget*> widgets, bool shown) {
 const QStringList kModulations = {QStringLiteral("AUTO"), QStringLiteral("AM"),
                                   QStringLiteral("FM"),   QStringLiteral("NFM"),
                                   QStringLiteral("WFM"),  QStringLiteral("FMB")};
-const QStringList kApcoModes = {QStringLiteral("AUTO"), QStringLiteral("DEFAULT"),
-                                QStringLiteral("MANUAL")};
+// The scanner's own words, as the radio settings use them.
+const QStringList kApcoModes = {QStringLiteral("AUTO"), QStringLiteral("MAN"),
+                                QStringLiteral("DEFAULT")};
 
 // Refills a choice list, keeping the current entry where it still exists.
 void refill(QComboBox* box, const QStringList& entries) {
