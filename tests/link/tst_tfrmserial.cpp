@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -59,6 +60,7 @@ private slots:
   void initTestCase();
   void boxesExcludeEachOther();
   void okAppliesTheSettings();
+  void typedPortIsTaken();
   void detection_data();
   void detection();
   void mainWindowFollowsTheLink();
@@ -92,9 +94,24 @@ void TestTfrmSerial::boxesExcludeEachOther() {
   QVERIFY(frm.grpSerial->isEnabled());
   QVERIFY(!frm.grpNetwork->isEnabled());
   QVERIFY(frm.cmdDetectScanner->isEnabled());
-  // Unticking the ticked box switches to the other method.
+  // The two kinds are radio buttons: clicking the chosen one keeps it.
   frm.chkSerial->click();
-  QVERIFY(frm.chkNetwork->isChecked());
+  QVERIFY(frm.chkSerial->isChecked());
+  QVERIFY(!frm.chkNetwork->isChecked());
+}
+
+// A device path the system does not list can be typed, and is kept.
+void TestTfrmSerial::typedPortIsTaken() {
+  Core c;
+  c.core.setSerialPortLister([] { return QStringList{"ttyS0"}; });
+  TfrmSerial frm(&c.core);
+  frm.showSettings();
+  const QString typed = "/dev/serial/by-id/usb-Uniden_Scanner-if00";
+  frm.cmbPort->setEditText(typed);
+  frm.cmdOK->click();
+  QCOMPARE(c.core.settings().link().serialPort, typed);
+  frm.showSettings();
+  QCOMPARE(frm.cmbPort->currentText(), typed);
 }
 
 void TestTfrmSerial::okAppliesTheSettings() {

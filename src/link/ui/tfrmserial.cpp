@@ -8,6 +8,7 @@
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace std::chrono_literals;
@@ -27,13 +30,17 @@ TfrmSerial::TfrmSerial(VantorCore* core, QWidget* parent) : QDialog(parent), cor
   setWindowTitle(tr("Serial Port/Network"));
   auto* layout = new QVBoxLayout(this);
 
-  chkSerial = new QCheckBox(tr("Scanner on a serial port"), this);
+  chkSerial = new QRadioButton(tr("Scanner on a serial port"), this);
   chkSerial->setObjectName(QStringLiteral("chkSerial"));
   grpSerial = new QGroupBox(tr("Serial port"), this);
   grpSerial->setObjectName(QStringLiteral("grpSerial"));
   auto* serialForm = new QFormLayout(grpSerial);
   cmbPort = new QComboBox(grpSerial);
   cmbPort->setObjectName(QStringLiteral("cmbPort"));
+  // The ports found are offered; any device path may be typed (a /dev/serial/by-id/ name,
+  // a pseudo-terminal).
+  cmbPort->setEditable(true);
+  cmbPort->setInsertPolicy(QComboBox::NoInsert);
   cmbPort->setMinimumContentsLength(16);
   cmbBaud = new QComboBox(grpSerial);
   cmbBaud->setObjectName(QStringLiteral("cmbBaud"));
@@ -47,7 +54,7 @@ TfrmSerial::TfrmSerial(VantorCore* core, QWidget* parent) : QDialog(parent), cor
   serialForm->addRow(tr("Baud rate:"), cmbBaud);
   serialForm->addRow(cmdDetectScanner, lblStatus);
 
-  chkNetwork = new QCheckBox(tr("Scanner behind a relay server"), this);
+  chkNetwork = new QRadioButton(tr("Scanner behind a relay server"), this);
   chkNetwork->setObjectName(QStringLiteral("chkNetwork"));
   grpNetwork = new QGroupBox(tr("Relay server"), this);
   grpNetwork->setObjectName(QStringLiteral("grpNetwork"));
@@ -93,8 +100,10 @@ TfrmSerial::TfrmSerial(VantorCore* core, QWidget* parent) : QDialog(parent), cor
   layout->addWidget(buttons);
 
   // The two boxes exclude each other; only the user's clicks switch them.
-  connect(chkSerial, &QCheckBox::clicked, this, [this](bool on) { chooseMethod(!on); });
-  connect(chkNetwork, &QCheckBox::clicked, this, [this](bool on) { chooseMethod(on); });
+  auto* methods = new QButtonGroup(this);
+  methods->addButton(chkSerial);
+  methods->addButton(chkNetwork);
+  connect(chkNetwork, &QRadioButton::toggled, this, [this](bool on) { chooseMethod(on); });
   connect(txtPass, &QLineEdit::textEdited, this, [this] { passwordEdited_ = true; });
   connect(cmdOK, &QPushButton::clicked, this, &TfrmSerial::cmdOKClick);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -107,6 +116,7 @@ void TfrmSerial::showEvent(QShowEvent* event) {
 }
 
 void TfrmSerial::chooseMethod(bool network) {
+  const QSignalBlocker block(chkNetwork);
   chkNetwork->setChecked(network);
   chkSerial->setChecked(!network);
   grpNetwork->setEnabled(network);
@@ -120,6 +130,8 @@ void TfrmSerial::showSettings() {
   cmbPort->clear();
   cmbPort->addItems(core_->serialPortNames());
   cmbPort->setCurrentIndex(cmbPort->findText(s.serialPort));
+  if (cmbPort->currentIndex() < 0)
+    cmbPort->setEditText(s.serialPort);
   const int baud = cmbBaud->findText(s.serialBaud);
   cmbBaud->setCurrentIndex(baud >= 0 ? baud : cmbBaud->count() - 1);
   cmbServerIP->setEditText(s.serverHost);

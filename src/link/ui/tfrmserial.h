@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QRadioButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -31,13 +32,13 @@ public:
   // Keeps the settings and applies them to the link.
   void applySettings();
 
-  QCheckBox* chkSerial = nullptr;
+  QRadioButton* chkSerial = nullptr;
   QGroupBox* grpSerial = nullptr;
   QComboBox* cmbPort = nullptr;
   QComboBox* cmbBaud = nullptr;
   QPushButton* cmdDetectScanner = nullptr;
   QLabel* lblStatus = nullptr;
-  QCheckBox* chkNetwork = nullptr;
+  QRadioButton* chkNetwork = nullptr;
   QGroupBox* grpNetwork = nullptr;
   QComboBox* cmbServerIP = nullptr;
   QLineEdit* txtServerPort = nullptr;
