@@ -67,6 +67,7 @@ WindowPlacement Settings::window() const {
   w.left = held(*this, QStringLiteral("WindowLeft"));
   w.top = held(*this, QStringLiteral("WindowTop"));
   w.tab = integer(QStringLiteral("TabIndex"));
+  w.treeWidth = integer(QStringLiteral("SysListWidth"));
   return w;
 }
 
@@ -80,6 +81,7 @@ void Settings::setWindow(const WindowPlacement& w) {
   put("WindowLeft", w.left);
   put("WindowTop", w.top);
   setValue(QStringLiteral("TabIndex"), w.tab);
+  setValue(QStringLiteral("SysListWidth"), w.treeWidth);
 }
 
 ProgrammingFileSettings Settings::programmingFile() const {

@@ -27,6 +27,8 @@ struct WindowPlacement {
   std::optional<int> left;
   std::optional<int> top;
   int tab = 0;
+  // The programming tree's width.
+  int treeWidth = 140;
 };
 
 // The programming file reopened at start and the scanner last connected.

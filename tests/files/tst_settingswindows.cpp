@@ -25,6 +25,7 @@ class TestSettingsWindows : public QObject {
 private Q_SLOTS:
   void initTestCase();
   void defaultsWindowShowsTheSettings();
+  void defaultsWindowHoldsTheProgramSwitches();
   void defaultsWindowOkReachesTheCreators();
   void defaultsWindowKeepsAValueForANumberThatIsNot();
   void colourPanelsShowAndPaintTheirColours();
@@ -67,6 +68,20 @@ void TestSettingsWindows::defaultsWindowShowsTheSettings() {
   // A stored modulation the list does not know is still shown, not lost.
   QCOMPARE(w.cmbSiteModulation->currentText(), QString("WFM-odd"));
   QCOMPARE(w.cmbTGIDAlertLevel->currentIndex(), 15);
+}
+
+// The program's switches that had no control: shown from the settings, kept on OK.
+void TestSettingsWindows::defaultsWindowHoldsTheProgramSwitches() {
+  Settings settings;
+  settings.setValue("ReloadProgramming", true);
+  TfrmDefaults w(&settings);
+  QVERIFY(w.chkReloadProgramming->isChecked());
+  QVERIFY(!w.chkDisableBatteryWarning->isChecked());
+  w.chkReloadProgramming->setChecked(false);
+  w.chkDisableBatteryWarning->setChecked(true);
+  w.applySettings();
+  QCOMPARE(settings.programmingFile().reloadAtStart, false);
+  QCOMPARE(settings.radio().batteryWarningOff, true);
 }
 
 void TestSettingsWindows::defaultsWindowOkReachesTheCreators() {

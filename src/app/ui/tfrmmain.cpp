@@ -225,13 +225,15 @@ void TfrmMain::loadSettings(bool fileOnCommandLine) {
   }
   if (w.tab >= 0 && w.tab < pgcMain->count())
     pgcMain->setCurrentIndex(w.tab);
+  programmingPage->setTreeWidth(w.treeWidth);
   // Connect at start when the user wants it, once the window is up.
   if (s.link().autoConnect && !core_->link().serialPort().isOpen())
     QTimer::singleShot(0, this, &TfrmMain::btnBarConnectClick);
 }
 
 bool TfrmMain::storeSettings() {
-  core_->settings().setWindow({width(), height(), x(), y(), pgcMain->currentIndex()});
+  core_->settings().setWindow(
+      {width(), height(), x(), y(), pgcMain->currentIndex(), programmingPage->treeWidth()});
   return core_->storeSettings();
 }
 

@@ -154,13 +154,24 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   tgidForm->addRow(chkTGIDLockout);
   tgidForm->addRow(chkTGIDRecord);
 
+  // The program's own behaviour, beside the defaults of new records.
+  auto* program = new QGroupBox(tr("Program"), this);
+  auto* programForm = new QFormLayout(program);
+  chkReloadProgramming =
+      check(program, "chkReloadProgramming", tr("Reopen the last programming file at start"));
+  chkDisableBatteryWarning =
+      check(program, "chkDisableBatteryWarning", tr("No warning when the battery runs low"));
+  programForm->addRow(chkReloadProgramming);
+  programForm->addRow(chkDisableBatteryWarning);
+
   auto* grid = new QGridLayout;
   grid->addWidget(system, 0, 0);
   grid->addWidget(group, 1, 0);
   grid->addWidget(site, 2, 0);
   grid->addWidget(channel, 0, 1, 2, 1);
   grid->addWidget(tgid, 2, 1);
-  grid->setRowStretch(3, 1);
+  grid->addWidget(program, 3, 0, 1, 2);
+  grid->setRowStretch(4, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
@@ -187,6 +198,8 @@ void TfrmDefaults::showSettings() {
   const auto integer = [&](const char* key) { return s.integer(QLatin1String(key)); };
   // Nothing listens to these controls' change signals: the values are taken on OK.
 
+  chkReloadProgramming->setChecked(flag("ReloadProgramming"));
+  chkDisableBatteryWarning->setChecked(flag("DisableBatteryWarning"));
   txtSystemName->setText(text("DefSysName"));
   txtSystemHoldTime->setText(QString::number(integer("DefSysHoldTime")));
   txtSystemDelayTime->setText(QString::number(integer("DefSysDelayTime")));
@@ -223,6 +236,8 @@ void TfrmDefaults::applySettings() {
   };
   // Names keep the characters the scanner shows; a number that is not one keeps the
   // value the setting had.
+  set("ReloadProgramming", chkReloadProgramming->isChecked());
+  set("DisableBatteryWarning", chkDisableBatteryWarning->isChecked());
   const auto name = [](const QLineEdit* edit) { return filterName(edit->text()); };
   const auto number = [&](const QLineEdit* edit, const char* key) {
     if (edit->hasAcceptableInput())

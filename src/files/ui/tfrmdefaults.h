@@ -22,6 +22,8 @@ public:
   QLineEdit* txtSystemName = nullptr;
   QLineEdit* txtSystemHoldTime = nullptr;
   QLineEdit* txtSystemDelayTime = nullptr;
+  QCheckBox* chkReloadProgramming = nullptr;
+  QCheckBox* chkDisableBatteryWarning = nullptr;
   QCheckBox* chkSystemLockout = nullptr;
   QCheckBox* chkSystemDataSkip = nullptr;
   QLineEdit* txtGroupName = nullptr;

@@ -18,12 +18,14 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
     : QWidget(parent), core_(core), browser_(core.browser()) {
   setObjectName(QStringLiteral("tabPrg"));
   auto* layout = new QVBoxLayout(this);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter_ = splitter;
 
   lstPrgSysGrp = new QTreeView(splitter);
   lstPrgSysGrp->setObjectName(QStringLiteral("lstPrgSysGrp"));
@@ -205,4 +207,15 @@ void ProgrammingPage::restoreExpansion() {
     lstPrgSysGrp->expand(nodes[n]);
     core_.log(QStringLiteral("expandNode(): Re-expanded node %1").arg(n));
   }
+}
+
+int ProgrammingPage::treeWidth() const {
+  return splitter_->sizes().value(0);
+}
+
+void ProgrammingPage::setTreeWidth(int width) {
+  if (width <= 0)
+    return;
+  const int total = std::max(splitter_->width(), width + 200);
+  splitter_->setSizes({width, total - width});
 }

@@ -13,6 +13,7 @@ class ProgrammingBrowser;
 class QGroupBox;
 class QLabel;
 class QModelIndex;
+class QSplitter;
 class QTableView;
 class QTreeView;
 class SitePanel;
@@ -22,6 +23,9 @@ class VantorCore;
 class ProgrammingPage : public QWidget {
   Q_OBJECT
 public:
+  // The tree's width beside the grid (kept in the settings).
+  int treeWidth() const;
+  void setTreeWidth(int width);
   explicit ProgrammingPage(VantorCore& core, QWidget* parent = nullptr);
 
   QTreeView* lstPrgSysGrp;
@@ -47,4 +51,5 @@ private:
   VantorCore& core_;
   ProgrammingBrowser& browser_;
   QString expandedCaption_;
+  QSplitter* splitter_ = nullptr;
 };
