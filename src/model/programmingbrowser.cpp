@@ -337,11 +337,9 @@ void ProgrammingBrowser::showSite(const QModelIndex& node) {
   st.apco = site->APCO;
   st.apcoThresholdEntry = site->Threshold;
   st.showApco = site->Type == QLatin1String("MP25");
+  // A system type without site types empties the list: none is left from another system.
   st.siteTypes = siteTypeNames(sys->Type, model_.capabilities());
-  if (!st.siteTypes.isEmpty())
-    st.siteTypesEnabled = true;
-  else if (sys->Type == QLatin1String("LTR"))
-    st.siteTypesEnabled = false;
+  st.siteTypesEnabled = !st.siteTypes.isEmpty();
   st.siteTypeEntry = siteTypePosition(AdvancedBase, sys->Type, site->Type);
   if (const TVTBandplan* b = s.bandplans.value(s.findBandplan(site->Index))) {
     st.bandplan = bandplanView(b->Base1, b->Base2, b->Base3, b->Step1, b->Step2, b->Step3,

@@ -56,6 +56,8 @@ private Q_SLOTS:
   void hiddenColumns_data();
   void hiddenColumns();
   void rebuildKeepsTheCurrentSystemAndGroup();
+  void siteTypeListFollowsTheSystemType_data();
+  void siteTypeListFollowsTheSystemType();
   void purgeLeavesTheGridShowingTheRightRecords_data();
   void purgeLeavesTheGridShowingTheRightRecords();
   void sortingTheGridReordersTheStoreForGood();
@@ -487,6 +489,36 @@ void TestProgrammingBrowser::purgeLeavesTheGridShowingTheRightRecords() {
   for (int row = 0; row < f.browser().grid().rowCount(); ++row)
     shown << f.browser().grid().index(row, 0).data().toString();
   QCOMPARE(shown, (QStringList{"B1", "B2", "B3"}));
+}
+
+// Every system type without site types empties the list, so none is left over from the
+// site shown before.
+void TestProgrammingBrowser::siteTypeListFollowsTheSystemType_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<int>("entries");
+  QTest::newRow("Motorola") << "MOT2" << 6;
+  QTest::newRow("EDACS") << "EDC" << 2;
+  QTest::newRow("LTR") << "LTR" << 0;
+  QTest::newRow("Motorola type II smartnet") << "M82S" << 0;
+}
+
+void TestProgrammingBrowser::siteTypeListFollowsTheSystemType() {
+  QFETCH(QString, type);
+  QFETCH(int, entries);
+  Fixture f;
+  ProgrammingStore& s = f.store();
+  const qint32 sys = s.systems[s.addSystem(type, "Trunk")].Index;
+  const qint32 site = s.sites[s.addSite(sys, "North")].Index;
+  s.requestTreeRebuild();
+  std::optional<SitePanelState> shown;
+  connect(&f.browser(), &ProgrammingBrowser::siteShown,
+          [&shown](const SitePanelState& state) { shown = state; });
+  f.browser().display(f.node(NodeKind::Site, site));
+  QVERIFY(shown);
+  const SitePanelState st = *shown;
+  QCOMPARE(st.siteTypes.size(), entries);
+  QVERIFY(st.siteTypesEnabled.has_value());
+  QCOMPARE(*st.siteTypesEnabled, entries > 0);
 }
 
 QTEST_MAIN(TestProgrammingBrowser)
