@@ -233,6 +233,10 @@ void TestRadioSettings::lockoutsAddAndRemove() {
   QVERIFY(rig.settings().lockoutsRead());
   QVERIFY(rig.settings().lockouts().isEmpty());
   QVERIFY(rig.settings().addLockout("01550000"));
+  // While the list is read again nothing else may change it, and the refusal says why.
+  QVERIFY(!rig.settings().addLockout("04601250"));
+  QCOMPARE(rig.settings().refusal(), QString("The global lockout list is still being read. Try "
+                                             "again when it has been read."));
   QVERIFY(rig.settle());
   QVERIFY(rig.settings().addLockout("04601250"));
   QVERIFY(rig.settle());
