@@ -230,8 +230,11 @@ void TestSimScanner::getLayouts_data() {
       const bool conventional = QString(command).contains("{sys}") ||
                                 QString(command).contains("{grp}") ||
                                 QString(command).contains("{ch}");
+      // The 246 models' trunk record is the short one, whatever their other layouts.
+      const bool trunk = QString(command).startsWith("TRN");
       if (conventional || p.trunking)
-        QTest::addRow("%s %s", qPrintable(model), command) << model << QString(command) << count;
+        QTest::addRow("%s %s", qPrintable(model), command)
+            << model << QString(command) << (trunk && p.shortTrunk ? 21 : count);
     }
   }
 }

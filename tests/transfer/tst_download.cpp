@@ -86,6 +86,7 @@ void TestDownload::matchesScanner_data() {
   QTest::newRow("advanced base") << "BCD996T";
   QTest::newRow("basic hand-held") << "BCD396T";
   QTest::newRow("small hand-held") << "BC246T";
+  QTest::newRow("hand-held, short trunk record") << "UBC246T";
 }
 
 void TestDownload::matchesScanner() {
@@ -190,6 +191,9 @@ void TestDownload::everyField_data() {
   QTest::newRow("small hand-held") << "BC246T"
                                    << "conventional=1,trunked=1,groups=2,channels=2,"
                                       "frequencies=2";
+  QTest::newRow("hand-held, short trunk record") << "UBC246T"
+                                                 << "conventional=1,trunked=1,groups=2,"
+                                                    "channels=2,frequencies=2";
 }
 
 // Every settable value of every record in the scanner is set to a value of its own, the

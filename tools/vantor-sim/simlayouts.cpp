@@ -58,11 +58,11 @@ Layout memoryLayout(const QString& code, const Profile& profile) {
                   "startkey,lat,lon,range,gps,state"),
             split("name,qk,hold,lout,mod,att,cch,apco,thr,startkey,lat,lon,range,gps,state")};
   if (code == QLatin1String("TRN")) {
-    if (f == Family::AdvancedBase)
+    if (f == Family::AdvancedBase && !profile.shortTrunk)
       return {split("idscan,mstat,mend,edacs,icall,,alt,altl,fleet,cfleet,,,,,,,,,,,"
                     "@ghead,@gtail,@lohead,@lotail"),
               split("idscan,mstat,mend,edacs,icall,,alt,altl,fleet,cfleet,,,,,,,,,,")};
-    if (f == Family::BasicHandheld)
+    if (f == Family::BasicHandheld && !profile.shortTrunk)
       return {split("idscan,mstat,mend,edacs,icall,cch,alt,altl,fleet,cfleet,#b1,#s1,#o1,#b2,"
                     "#s2,#o2,#b3,#s3,#o3,,@ghead,@gtail,@lohead,@lotail"),
               split("idscan,mstat,mend,edacs,icall,cch,alt,altl,fleet,cfleet,#b1,#s1,#o1,#b2,"

@@ -41,15 +41,23 @@ bool profileFor(const QString& model, Profile* out) {
     p.capacity = 6000;
     p.p25 = model.contains(QLatin1String("396"));
     p.volumeMaximum = 15;
+  } else if (model == QLatin1String("UBC246T")) {
+    // A hand-held's layouts, with the 246 models' short trunk record.
+    p.family = Family::BasicHandheld;
+    p.firmware = QStringLiteral("Version 1.02.01");
+    p.capacity = 2500;
+    p.shortTrunk = true;
+    p.volumeMaximum = 15;
   } else if (model.contains(QLatin1String("3500"))) {
     p.family = Family::BasicHandheld;
     p.firmware = QStringLiteral("Version 1.00.02");
     p.capacity = 2500;
     p.trunking = false;
     p.volumeMaximum = 15;
-  } else if (model == QLatin1String("BC246T") || model == QLatin1String("UBC246T") ||
-             model == QLatin1String("SC230") || model == QLatin1String("USC230")) {
+  } else if (model == QLatin1String("BC246T") || model == QLatin1String("SC230") ||
+             model == QLatin1String("USC230")) {
     p.family = Family::SmallHandheld;
+    p.shortTrunk = model == QLatin1String("BC246T");
     p.firmware = QStringLiteral("Version 1.02.01");
     p.capacity = 2500;
     p.trunking = model.contains(QLatin1String("246"));

@@ -10,8 +10,8 @@ namespace vsim {
 
 enum class Family {
   AdvancedBase,  // BCD996T, UBCD996T, BCT15, UBC800XLT
-  BasicHandheld, // BCD396T, BR330T and the conventional-only 3500
-  SmallHandheld, // BC246T, UBC246T, SC230, USC230
+  BasicHandheld, // BCD396T, BR330T, UBC246T and the conventional-only 3500
+  SmallHandheld, // BC246T, SC230, USC230
 };
 
 struct Profile {
@@ -23,6 +23,7 @@ struct Profile {
   bool p25 = false;           // P25 query and P25 system types
   bool glg = true;            // the small hand-helds have no reception query
   bool glgExtraField = false; // UBC800XLT adds a last field to GLG
+  bool shortTrunk = false;    // the 246 models' trunk record: no alert tone, a shorter plan
   bool fixedDisplay = false;  // STS as fixed-width display text
   int displayLines = 8;
   int volumeMaximum = 29;
