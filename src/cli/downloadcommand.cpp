@@ -28,13 +28,11 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
   if (!link.connectScanner())
     return QStringLiteral("cannot open the link");
   const bool connected = waitUntil([&] { return link.radioConnected() || !link.isOpen(); }, 30s);
-  // The connect sequence enters and leaves programming mode: let it finish first.
-  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, 10s);
   if (!connected || !link.radioConnected()) {
-    if (link.isOpen())
-      link.comPort();
+    closeScannerLink(link, 10s);
     return QStringLiteral("the scanner did not answer");
   }
+  // The connect sequence enters and leaves programming mode: the download waits for it.
   // Nothing but the download talks to the scanner.
   core.radioSettings().tmrBatteryStatus.stop();
 
@@ -63,9 +61,7 @@ std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
   const Downloader::Result result = d.dnldPrg();
   fetching = false; // the file's own progress is not the download's
   // Programming mode is left before the link closes.
-  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, 10s);
-  if (link.isOpen())
-    link.comPort();
+  closeScannerLink(link, 10s);
   switch (result) {
   case Downloader::Result::Fetched:
     break;

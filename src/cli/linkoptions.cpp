@@ -2,7 +2,10 @@
 
 #include "app/vantorcore.h"
 #include "base/prompter.h"
+#include "base/waituntil.h"
+#include "cli/terminalprompter.h"
 #include "files/settings.h"
+#include "link/commandqueue.h"
 #include "link/scannerlink.h"
 
 #include <QCommandLineParser>
@@ -79,4 +82,17 @@ std::optional<QString> applyLinkOptions(const QCommandLineParser& parser, Vantor
   }
   core.link().applySettings(s);
   return std::nullopt;
+}
+
+bool closeScannerLink(ScannerLink& link, std::chrono::seconds limit) {
+  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, limit);
+  const bool connected = link.radioConnected();
+  if (link.isOpen())
+    link.comPort();
+  return connected;
+}
+
+QString noAnswer(const TerminalPrompter& prompter) {
+  return prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
+                                        : prompter.lastError();
 }

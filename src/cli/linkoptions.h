@@ -7,10 +7,13 @@
 // They set this run's link settings only; nothing is stored.
 
 #include <QString>
+#include <chrono>
 #include <optional>
 
 class Prompter;
 class QCommandLineParser;
+class ScannerLink;
+class TerminalPrompter;
 class VantorCore;
 
 inline constexpr const char* kRelayPasswordVariable = "VANTOR_RELAY_PASSWORD";
@@ -21,3 +24,11 @@ void addLinkOptions(QCommandLineParser& parser);
 // for the relay password. Returns why they cannot be used, or nothing.
 std::optional<QString> applyLinkOptions(const QCommandLineParser& parser, VantorCore& core,
                                         Prompter& passwords);
+
+// Lets what is queued finish (the connect sequence and every operation leave programming
+// mode at their end), waiting at most limit, then closes the link. True when the scanner
+// was still connected at the end of the wait.
+bool closeScannerLink(ScannerLink& link, std::chrono::seconds limit);
+// The failure to report when the scanner did not answer: what the program last said, if
+// it said anything.
+QString noAnswer(const TerminalPrompter& prompter);

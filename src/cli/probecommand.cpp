@@ -37,13 +37,9 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
       std::chrono::seconds(30));
   // The connect sequence enters and leaves programming mode: let it finish, so the
   // scanner is not left in programming mode.
-  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, std::chrono::seconds(10));
-  const bool connected = answered && link.radioConnected();
-  if (link.isOpen())
-    link.comPort();
+  const bool connected = closeScannerLink(link, std::chrono::seconds(10)) && answered;
   if (!connected)
-    return cliFailure(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
-                                                     : prompter.lastError());
+    return cliFailure(noAnswer(prompter));
   QTextStream out(stdout);
   out << "model: " << model.name << '\n'
       << "firmware: " << model.firmware << '\n'

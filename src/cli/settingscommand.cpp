@@ -77,13 +77,9 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
   const bool read =
       waitUntil([&] { return finished || !link.isOpen(); }, std::chrono::seconds(120));
   // The read ends with the tail probe, which leaves programming mode: let it finish.
-  waitUntil([&] { return !link.queue() || link.queue()->isIdle(); }, std::chrono::seconds(20));
-  const bool ok = read && finished && link.radioConnected();
-  if (link.isOpen())
-    link.comPort();
+  const bool ok = closeScannerLink(link, std::chrono::seconds(20)) && read && finished;
   if (!ok)
-    return cliFailure(prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
-                                                     : prompter.lastError());
+    return cliFailure(noAnswer(prompter));
   QTextStream out(stdout);
   for (const QString& l : settingsReport(core))
     out << l << '\n';

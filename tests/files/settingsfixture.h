@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <cstring>
 
 inline QSettings userSettings() {
   return QSettings("Orvane", "Vantor");
@@ -33,6 +35,18 @@ inline void clearUserSettings() {
   QSettings s = userSettings();
   s.clear();
   s.sync();
+}
+
+// A time of day as the old settings kept it: the fraction of a day as a little-endian double.
+inline QByteArray storedTime(double fractionOfDay) {
+  QByteArray bytes(8, '\0');
+  const quint64 bits = [&] {
+    quint64 b;
+    std::memcpy(&b, &fractionOfDay, 8);
+    return b;
+  }();
+  qToLittleEndian(bits, bytes.data());
+  return bytes;
 }
 
 inline QString readAll(const QString& path) {

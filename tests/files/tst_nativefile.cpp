@@ -4,6 +4,7 @@
 #include "files/storedump.h"
 #include "files/vtrdocument.h"
 #include "files/zipcontainer.h"
+#include "nativefilefixture.h"
 #include "sampleprogramming.h"
 #include "scriptedprompter.h"
 
@@ -24,29 +25,6 @@ QStringList withoutLocations(QStringList lines) {
   lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("location[")); });
   return lines;
 }
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-}
-
-// A core with a scripted prompter, set to a model of the given command set.
-struct Fixture {
-  ScriptedPrompter prompter;
-  VantorCore core{&prompter};
-  explicit Fixture(int commandSet = 2) {
-    core.model().selectCommandSet(commandSet == 2 ? QStringLiteral("BCD996T")
-                                                  : QStringLiteral("BCD396T"));
-  }
-  ProgrammingStore& store() { return core.store(); }
-  NativeFile& file() { return core.nativeFile(); }
-};
 
 } // namespace
 

@@ -24,21 +24,6 @@
 using Access = Settings::Access;
 using Kind = Settings::Kind;
 
-namespace {
-
-QByteArray storedTime(double fractionOfDay) {
-  QByteArray bytes(8, '\0');
-  const quint64 bits = [&] {
-    quint64 b;
-    std::memcpy(&b, &fractionOfDay, 8);
-    return b;
-  }();
-  qToLittleEndian(bits, bytes.data());
-  return bytes;
-}
-
-} // namespace
-
 class TestSettings : public QObject {
   Q_OBJECT
 private Q_SLOTS:
