@@ -41,6 +41,12 @@ QAction* MainMenu::add(Place place, QAction* action) {
   return action;
 }
 
+QAction* MainMenu::action(QObject* owner, const QString& text, const char* objectName) {
+  auto* a = new QAction(text, owner);
+  a->setObjectName(QLatin1String(objectName));
+  return a;
+}
+
 QMenu* MainMenu::menu(Place place) const {
   return menus_[size_t(place)];
 }

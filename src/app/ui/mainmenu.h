@@ -35,6 +35,9 @@ public:
 
   // Appends action at the end of place; returns it.
   QAction* add(Place place, QAction* action);
+  // A named action owned by owner, for a menu place or a tool bar.
+  static QAction* action(QObject* owner, const QString& text, const char* objectName);
+
   // The menu that holds place.
   QMenu* menu(Place place) const;
 

@@ -116,42 +116,35 @@ QWidget* TfrmMain::buildDebugPage() {
 void TfrmMain::buildMenus() {
   using Place = MainMenu::Place;
   menu_ = new MainMenu(menuBar(), this);
-  const auto add = [this](Place place, QAction* action, const char* name) {
-    action->setObjectName(QLatin1String(name));
-    return menu_->add(place, action);
+  const auto add = [this](Place place, const QString& text, const char* name) {
+    return menu_->add(place, MainMenu::action(this, text, name));
   };
-  mnuFileExit = add(Place::FileQuit, new QAction(tr("E&xit"), this), "mnuFileExit");
+  mnuFileExit = add(Place::FileQuit, tr("E&xit"), "mnuFileExit");
   mnuFileExit->setShortcut(QKeySequence::Quit);
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
-  mnuProgrammingOpen =
-      add(Place::ProgrammingFile, new QAction(tr("&Open..."), this), "mnuProgrammingOpen");
+  mnuProgrammingOpen = add(Place::ProgrammingFile, tr("&Open..."), "mnuProgrammingOpen");
   mnuProgrammingOpen->setShortcut(QKeySequence::Open);
   connect(mnuProgrammingOpen, &QAction::triggered, this, &TfrmMain::mnuProgrammingOpenClick);
-  mnuProgrammingSave =
-      add(Place::ProgrammingFile, new QAction(tr("&Save..."), this), "mnuProgrammingSave");
+  mnuProgrammingSave = add(Place::ProgrammingFile, tr("&Save..."), "mnuProgrammingSave");
   mnuProgrammingSave->setShortcut(QKeySequence::Save);
   connect(mnuProgrammingSave, &QAction::triggered, this, &TfrmMain::mnuProgrammingSaveClick);
-  mnuProgrammingClear =
-      add(Place::ProgrammingEdit, new QAction(tr("&Clear"), this), "mnuProgrammingClear");
+  mnuProgrammingClear = add(Place::ProgrammingEdit, tr("&Clear"), "mnuProgrammingClear");
   connect(mnuProgrammingClear, &QAction::triggered, this, &TfrmMain::mnuProgrammingClearClick);
 
   frmDefaults = new TfrmDefaults(&core_->settings(), this);
   frmColours = new TfrmColours(&core_->settings(), this);
-  mnuOptionsDefaults =
-      add(Place::OptionsProgram, new QAction(tr("&Defaults..."), this), "mnuOptionsDefaults");
+  mnuOptionsDefaults = add(Place::OptionsProgram, tr("&Defaults..."), "mnuOptionsDefaults");
   connect(mnuOptionsDefaults, &QAction::triggered, frmDefaults, &QDialog::exec);
-  mnuOptionsColours =
-      add(Place::OptionsProgram, new QAction(tr("&Colours..."), this), "mnuOptionsColours");
+  mnuOptionsColours = add(Place::OptionsProgram, tr("&Colours..."), "mnuOptionsColours");
   connect(mnuOptionsColours, &QAction::triggered, frmColours, &QDialog::exec);
-  mnuFileExport = add(Place::OptionsConfiguration,
-                      new QAction(tr("&Export Configuration..."), this), "mnuFileExport");
+  mnuFileExport = add(Place::OptionsConfiguration, tr("&Export Configuration..."), "mnuFileExport");
   connect(mnuFileExport, &QAction::triggered, this, &TfrmMain::mnuFileExportClick);
 
-  mnuHelpDebug = add(Place::HelpDebug, new QAction(tr("&Debug"), this), "mnuHelpDebug");
+  mnuHelpDebug = add(Place::HelpDebug, tr("&Debug"), "mnuHelpDebug");
   mnuHelpDebug->setCheckable(true);
   connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
-  mnuHelpAbout = add(Place::HelpAbout, new QAction(tr("&About"), this), "mnuHelpAbout");
+  mnuHelpAbout = add(Place::HelpAbout, tr("&About"), "mnuHelpAbout");
   connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
 }
 

@@ -25,9 +25,7 @@ RadioControls::RadioControls(VantorCore& core, MainMenu& menu, QStatusBar& statu
   lockoutsWindow->setObjectName(QStringLiteral("TfrmLockouts"));
 
   const auto action = [this](const QString& text, const char* name) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QLatin1String(name));
-    return a;
+    return MainMenu::action(this, text, name);
   };
   statusItem = menu.add(MainMenu::Place::Radio, action(tr("&Status..."), "mnuRadioStatus"));
   connect(statusItem, &QAction::triggered, statusWindow, &QDialog::exec);

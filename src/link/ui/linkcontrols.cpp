@@ -22,9 +22,7 @@ LinkControls::LinkControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QChe
   connect(optionsWindow, &TfrmSerial::connectRequested, this, &LinkControls::connectRequested);
 
   const auto action = [this](const QString& text, const char* name) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QLatin1String(name));
-    return a;
+    return MainMenu::action(this, text, name);
   };
   connectButton = action(tr("Connect"), "btnBarConnect");
   disconnectButton = action(tr("Disconnect"), "btnBarDisconnect");

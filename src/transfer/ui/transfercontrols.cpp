@@ -12,10 +12,8 @@
 
 TransferControls::TransferControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QWidget* window)
     : QObject(window), core_(core), window_(window) {
-  readItem = new QAction(tr("&Read from Scanner..."), this);
-  readItem->setObjectName(QStringLiteral("mnuProgrammingRead"));
-  downloadButton = new QAction(tr("Download"), this);
-  downloadButton->setObjectName(QStringLiteral("btnBarDownload"));
+  readItem = MainMenu::action(this, tr("&Read from Scanner..."), "mnuProgrammingRead");
+  downloadButton = MainMenu::action(this, tr("Download"), "btnBarDownload");
   for (QAction* a : {readItem, downloadButton})
     connect(a, &QAction::triggered, this, &TransferControls::download);
   menu.add(MainMenu::Place::ProgrammingScanner, readItem);
