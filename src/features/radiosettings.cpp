@@ -6,7 +6,7 @@
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
-#include "systemtailprobe.h"
+#include "link/systemtailprobe.h"
 
 #include <QLocale>
 #include <cmath>

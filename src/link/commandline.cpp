@@ -2,6 +2,8 @@
 
 #include "model/codes.h"
 
+#include <QtNumeric>
+
 namespace {
 
 bool isDigits(const QString& text) {
@@ -71,6 +73,34 @@ CommandLine& CommandLine::code(const QString& label, const QString& value,
     return fail(label, QStringLiteral("is not one of ") + allowed.join(QStringLiteral(", ")) +
                            QStringLiteral(": \"") + value + QLatin1Char('"'));
   return add(value);
+}
+
+CommandLine& CommandLine::token(const QString& label, const QString& value, const QString& allowed,
+                                int maxLength, bool emptyAllowed) {
+  const QString t = value.trimmed();
+  if (t.isEmpty() && !emptyAllowed)
+    return fail(label, QStringLiteral("is empty"));
+  if (t.size() > maxLength)
+    return fail(label, QStringLiteral("is longer than %1 characters: \"").arg(maxLength) + value +
+                           QLatin1Char('"'));
+  for (const QChar c : t)
+    if (!allowed.contains(c))
+      return fail(label,
+                  QStringLiteral("holds a character it may not: \"") + value + QLatin1Char('"'));
+  return add(t);
+}
+
+CommandLine& CommandLine::decimal(const QString& label, double value) {
+  if (!qIsFinite(value))
+    return fail(label, QStringLiteral("is not a number"));
+  QString t = QString::number(value, 'f', 6);
+  while (t.endsWith(QLatin1Char('0')))
+    t.chop(1);
+  if (t.endsWith(QLatin1Char('.')))
+    t.chop(1);
+  if (t == QLatin1String("-0"))
+    t = QStringLiteral("0");
+  return add(t);
 }
 
 CommandLine& CommandLine::flag(bool on) {

@@ -26,6 +26,12 @@ public:
   // Eight digits, the scanner's form of a frequency; empty for none where allowed.
   CommandLine& frequency(const QString& label, const QString& scannerForm, bool emptyAllowed);
   CommandLine& code(const QString& label, const QString& value, const QStringList& allowed);
+  // A field made only of the characters allowed, at most maxLength of them (an identifier,
+  // a fleet map, a position); empty where emptyAllowed.
+  CommandLine& token(const QString& label, const QString& value, const QString& allowed,
+                     int maxLength, bool emptyAllowed = true);
+  // A decimal number with a "." and at most six decimals, without trailing zeros.
+  CommandLine& decimal(const QString& label, double value);
   CommandLine& flag(bool on);
   // A field the command leaves empty.
   CommandLine& empty();

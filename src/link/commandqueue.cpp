@@ -88,6 +88,11 @@ void CommandQueue::tmrProcessQueueTimer() {
 }
 
 void CommandQueue::serialTimeout() {
+  if (isOnceOnly(inFlight_)) {
+    log_->log(QStringLiteral("serialTimeout(): No answer yet to ") + inFlight_ +
+              QStringLiteral(", which is not sent twice."));
+    return;
+  }
   if (holdOffTimeout_) {
     log_->log(QStringLiteral("serialTimeout(): Scanner not responded yet, but not expecting "
                              "timeout so holding off restart."));
@@ -117,6 +122,24 @@ void CommandQueue::resend(const QString& why) {
     commandQueue_.prepend(again);
   tmrProcessQueue.start();
   ++retryCount_;
+}
+
+bool CommandQueue::isOnceOnly(const QString& line) {
+  static const QStringList codes{
+      QStringLiteral("CSY"), QStringLiteral("AST"), QStringLiteral("AGC"), QStringLiteral("AGT"),
+      QStringLiteral("ACC"), QStringLiteral("ACT"), QStringLiteral("DSY")};
+  return codes.contains(line.section(QLatin1Char(','), 0, 0));
+}
+
+void CommandQueue::abandonInFlight() {
+  if (!awaitingReply_)
+    return;
+  log_->log(QStringLiteral("rxFlag(): Gave up waiting for the answer to ") + inFlight_);
+  replyHandled();
+  lateCopy_.clear();
+  settling_.invalidate();
+  if (!commandQueue_.isEmpty())
+    tmrKick.start();
 }
 
 bool CommandQueue::answers(const QByteArray& reply, const QString& request) {
@@ -197,6 +220,18 @@ void CommandQueue::rejectReply(const QByteArray& line) {
     log_->log(QStringLiteral("rxFlag(): Reply still does not parse after every re-send: ") +
               shown(QString::fromLatin1(line.trimmed())));
     Q_EMIT gaveUp();
+    return;
+  }
+  if (isOnceOnly(inFlight_)) {
+    // Asking again could do it twice: the requester hears that the answer was lost.
+    log_->log(QStringLiteral("rxFlag(): Reply does not parse for ") + inFlight_ +
+              QStringLiteral(", which is not sent twice: ") +
+              shown(QString::fromLatin1(line.trimmed())));
+    const QString lost = inFlight_;
+    replyHandled();
+    if (!commandQueue_.isEmpty())
+      tmrKick.start();
+    Q_EMIT requestUnanswered(lost);
     return;
   }
   log_->log(QStringLiteral("rxFlag(): Reply does not parse for ") + inFlight_ +

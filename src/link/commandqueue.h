@@ -88,6 +88,13 @@ public:
   void rejectReply(const QByteArray& line);
   // Whether reply answers the command line request: the same code, or a bare error line.
   static bool answers(const QByteArray& reply, const QString& request);
+  // Lines the scanner must not get twice: a create or delete done once and sent again
+  // would make a second record or remove another. Their unanswered or unreadable replies
+  // are never answered by a re-send.
+  static bool isOnceOnly(const QString& line);
+  // Stops waiting for the line written (its answer is given up on); a late answer is
+  // dropped as answering nothing.
+  void abandonInFlight();
 
   // One pump tick and one reply time-out; the timers call them.
   void tmrProcessQueueTimer();
@@ -104,6 +111,8 @@ Q_SIGNALS:
   void gaveUp();
   // A line could not be written.
   void writeFailed();
+  // A once-only line's reply could not be read; the line is not sent again.
+  void requestUnanswered(const QString& line);
 
 private:
   void resend(const QString& why);

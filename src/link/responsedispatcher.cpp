@@ -151,6 +151,8 @@ int ResponseDispatcher::dispatch(const QByteArray& line, bool synthetic) {
     if (const Handler handler = routes_.value(code))
       (this->*handler)();
   }
+  if (!synthetic && !request_.isEmpty())
+    Q_EMIT requestAnswered(request_, code, payload);
   // The queue ends the wait once the reply has been handled.
   return 1;
 }

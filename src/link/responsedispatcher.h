@@ -88,6 +88,9 @@ Q_SIGNALS:
   void writeAnswered(const QString& code, bool accepted);
   // The index a create command handed out (CSY, AST, AGC, AGT, ACT, ACC); refused: "ERR".
   void indexCreated(const QString& code, qint32 index, bool refused);
+  // A reply answered the line written, after its handler ran: the request as queued, the
+  // reply's code ("ERR" for a bare error) and payload. Writers match their lines with it.
+  void requestAnswered(const QString& request, const QString& code, const QString& payload);
 
   // A reception, its nine (or ten) fields as received.
   void receptionReceived(const QStringList& fields);

@@ -3,7 +3,7 @@
 // the battery formulas with their thresholds and warning.
 
 #include "features/radiosettings.h"
-#include "features/systemtailprobe.h"
+#include "link/systemtailprobe.h"
 #include "link/linklease.h"
 #include "linkfixture.h"
 #include "model/modelcapabilities.h"

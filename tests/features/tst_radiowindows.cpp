@@ -5,7 +5,7 @@
 #include "app/ui/tfrmmain.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
-#include "features/systemtailprobe.h"
+#include "link/systemtailprobe.h"
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"

@@ -4,7 +4,7 @@
 // escape count. The record replies of a transfer have a file of their own.
 
 #include "features/radiosettings.h"
-#include "features/systemtailprobe.h"
+#include "link/systemtailprobe.h"
 #include "files/commandsetconversion.h"
 #include "files/storedump.h"
 #include "link/responsedispatcher.h"

@@ -3,7 +3,7 @@
 // the indexes the scanner hands out, and the quick-group lockout lines.
 
 #include "features/radiosettings.h"
-#include "features/systemtailprobe.h"
+#include "link/systemtailprobe.h"
 #include "files/commandsetconversion.h"
 #include "files/storedump.h"
 #include "link/responsedispatcher.h"

@@ -1,10 +1,10 @@
 #include "systemtailprobe.h"
 
 #include "base/debuglog.h"
-#include "link/responsedispatcher.h"
-#include "link/scannerlink.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "responsedispatcher.h"
+#include "scannerlink.h"
 
 SystemTailProbe::SystemTailProbe(ScannerLink& link, ResponseDispatcher& replies,
                                  ProgrammingStore& store, const ScannerModel& model, DebugLog& log,
@@ -38,7 +38,8 @@ void SystemTailProbe::tailReceived(const QString& tail) {
   }
   store_.nextIndex();
   log_.log(QStringLiteral("sysTail: System tail is -1, scanner is empty. Using next index."));
-  finish(true);
+  // A transfer that runs the probe stays in programming mode.
+  finish(!link_.transferActive());
 }
 
 void SystemTailProbe::systemReceived(const TVTSystem& system) {

@@ -3,7 +3,7 @@
 // The last step of the connect's settings read: ask the scanner for its last system (SIT)
 // and read it (SIN), so that records made here take indexes above the scanner's own
 // (the channel base). An empty scanner ("SIT,-1") gives the next free index instead.
-// Programming mode is left afterwards.
+// Programming mode is left afterwards, unless a transfer is running.
 
 #include <QObject>
 
