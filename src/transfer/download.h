@@ -7,6 +7,7 @@
 // the store keeps only the whole records that arrived and the scanner leaves programming
 // mode while the link is up.
 
+#include "systemselection.h"
 #include "transfercontext.h"
 
 #include <QList>
@@ -18,33 +19,6 @@
 #include <memory>
 
 class TransferChain;
-
-// One system of the scanner as listed before the choice.
-struct SystemEntry {
-  QString name;
-  int quickKey = -1;
-  QString type;
-  qint32 index = -1;
-  bool ticked = true;
-};
-
-// What the selection window shows and edits: the listed systems, their ticks and whether
-// the local programming is cleared rather than kept.
-struct SystemSelection {
-  QList<SystemEntry> entries;
-  bool clearLocal = true;
-  // Whether the choice of clearing the local programming is offered (the store is not empty).
-  bool offerClearLocal = false;
-
-  void tickAll(bool ticked) {
-    for (SystemEntry& e : entries)
-      e.ticked = ticked;
-  }
-  // The entry's quick key as the list shows it.
-  static QString quickKeyText(int quickKey) {
-    return quickKey < 0 ? QStringLiteral("None") : QString::number(quickKey);
-  }
-};
 
 class Downloader : public QObject {
   Q_OBJECT
