@@ -83,19 +83,21 @@ void CommandQueue::tmrProcessQueueTimer() {
     Q_EMIT writeFailed();
     return;
   }
-  if (!holdOffTimeout_)
+  // Held off, a create waits for its index as long as the scanner takes; any other line
+  // is asked again as usual, since sending it twice does no harm.
+  if (!holdOffTimeout_ || !isOnceOnly(inFlight_))
     tmrSerialTimeout.start();
 }
 
 void CommandQueue::serialTimeout() {
+  if (holdOffTimeout_ && (isOnceOnly(inFlight_) || inFlight_.isEmpty())) {
+    log_->log(QStringLiteral("serialTimeout(): Scanner not responded yet, but not expecting "
+                             "timeout so holding off restart."));
+    return;
+  }
   if (isOnceOnly(inFlight_)) {
     log_->log(QStringLiteral("serialTimeout(): No answer yet to ") + inFlight_ +
               QStringLiteral(", which is not sent twice."));
-    return;
-  }
-  if (holdOffTimeout_) {
-    log_->log(QStringLiteral("serialTimeout(): Scanner not responded yet, but not expecting "
-                             "timeout so holding off restart."));
     return;
   }
   tmrSerialTimeout.stop();

@@ -58,8 +58,9 @@ public:
   // The line written and not answered yet: the request the next reply answers.
   QString inFlight() const { return inFlight_; }
   int retryCount() const { return retryCount_; }
-  // While set no reply timer is armed and a running one only logs: an upload sets it
-  // while the scanner may rightly take its time.
+  // While set no reply timer is armed for a create or delete and a running one only logs:
+  // an upload sets it while the scanner may rightly take its time to hand out an index.
+  // Other lines are still asked again after a time-out.
   bool holdOffTimeout() const { return holdOffTimeout_; }
   void setHoldOffTimeout(bool hold) { holdOffTimeout_ = hold; }
 

@@ -161,6 +161,18 @@ int ResponseDispatcher::dispatch(const QByteArray& line, bool synthetic) {
 // (C0, DEL or C1, which no Latin-1 text holds) is line noise, and a record needs the
 // chain fields its walk follows. Noise that turns into printable text inside a name
 // cannot be told from a name: the protocol carries no check sum.
+bool ResponseDispatcher::isWriteRequest(const QString& request) {
+  static const QSet<QString> records{
+      QStringLiteral("SIN"), QStringLiteral("GIN"), QStringLiteral("CIN"),
+      QStringLiteral("TIN"), QStringLiteral("TFQ"), QStringLiteral("SIF"),
+      QStringLiteral("TRN"), QStringLiteral("MBP"), QStringLiteral("QGL")};
+  const qsizetype fields = request.count(QLatin1Char(',')) + 1;
+  const QString code = request.section(QLatin1Char(','), 0, 0);
+  if (records.contains(code))
+    return fields > 2;
+  return (code == QLatin1String("QSL") || code == QLatin1String("DSY")) && fields == 2;
+}
+
 bool ResponseDispatcher::isWholeReply(const QByteArray& line) const {
   static const QSet<QString> checked{
       QStringLiteral("SIN"), QStringLiteral("GIN"), QStringLiteral("CIN"), QStringLiteral("TIN"),
@@ -168,17 +180,28 @@ bool ResponseDispatcher::isWholeReply(const QByteArray& line) const {
       QStringLiteral("QGL"), QStringLiteral("LIN"), QStringLiteral("SIH"), QStringLiteral("LIH"),
       QStringLiteral("SIT"), QStringLiteral("SCT"), QStringLiteral("CSY"), QStringLiteral("AST"),
       QStringLiteral("AGC"), QStringLiteral("AGT"), QStringLiteral("ACT"), QStringLiteral("ACC"),
-      QStringLiteral("GLF"), QStringLiteral("DSY")};
+      QStringLiteral("GLF"), QStringLiteral("DSY"), QStringLiteral("QSL")};
   const QString& code = reply_.replyCode;
+  const QString& payload = reply_.replyPayload;
+  const bool settled = payload == QLatin1String("OK") || payload == QLatin1String("NG") ||
+                       isRefusal(reply_.replyFields);
+  // A write is answered OK, NG or ERR and nothing else: a garbled "OK" is no refusal.
+  if (isWriteRequest(request_) && code == request_.section(QLatin1Char(','), 0, 0))
+    return settled;
   if (!checked.contains(code))
     return true;
   for (const char c : line.trimmed())
     if (uchar(c) < 0x20 || (uchar(c) >= 0x7F && uchar(c) <= 0x9F))
       return false;
-  const QString& payload = reply_.replyPayload;
-  if (payload == QLatin1String("OK") || payload == QLatin1String("NG") ||
-      isRefusal(reply_.replyFields))
+  if (settled)
     return true;
+  // Quick-key lockouts are digits, one per key.
+  if (code == QLatin1String("QSL") || code == QLatin1String("QGL")) {
+    for (const QChar c : payload)
+      if (!c.isDigit() || c.unicode() > 0x7F)
+        return false;
+    return true;
+  }
   return isWholeRecord(code, reply_.replyFields, recordLayout(model_),
                        model_.capabilities().trunkLayout);
 }

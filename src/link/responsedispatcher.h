@@ -115,6 +115,8 @@ private:
   int dispatch(const QByteArray& line, bool synthetic);
   void handleNg(const QString& code);
   bool isWholeReply(const QByteArray& line) const;
+  // A set or delete line of the programming (a record write, QGL or QSL with values, DSY).
+  static bool isWriteRequest(const QString& request);
   void serialConnect();
   void firmwareReply();
   void systemCountReply();

@@ -267,7 +267,11 @@ Uploader::Result Uploader::sendPrg() {
   SystemSelection selection;
   selection.purpose = SystemSelection::Purpose::Upload;
   const Result result = run(selection);
-  c_.link.releaseWhenIdle(kHolder);
+  // Nothing was sent when the upload ended before the scanner was touched.
+  if (result == Result::Cancelled || result == Result::LimitErrors)
+    lease.release(kHolder);
+  else
+    c_.link.releaseWhenIdle(kHolder);
   running_ = false;
   return result;
 }

@@ -208,7 +208,9 @@ CommandLine trunkLine(const TVTTrunk& t, qint32 systemIndex, const QString& syst
   line.number(QStringLiteral("system index"), systemIndex);
   bit(line, QStringLiteral("ID search"), t.IDSearchScan);
   bit(line, QStringLiteral("Motorola status"), t.MotorolaStatus);
-  line.number(QStringLiteral("Motorola end code"), t.MotorolaEnd).empty();
+  // The EDACS flag is written too, so that an upload keeps what a download read.
+  line.number(QStringLiteral("Motorola end code"), t.MotorolaEnd);
+  bit(line, QStringLiteral("EDACS"), t.EDACS);
   bit(line, QStringLiteral("I-call"), t.ICall);
   if (layout.advanced())
     line.number(QStringLiteral("reserved"), 0);

@@ -74,6 +74,7 @@ private slots:
   void rejectedReplyIsAskedAgain();
   void givesUpAtTheFifthTimeout();
   void holdOff();
+  void onceOnlyLines();
   void relayRefusalEndsNoWait();
   void traceLeavesOutPolling_data();
   void traceLeavesOutPolling();
@@ -353,12 +354,44 @@ void TestCommandQueue::holdOff() {
   QVERIFY(f.queue.isReplyTimerActive());
   QCOMPARE(f.transport.written.size(), 1);
   QCOMPARE(f.counters.timeoutCount, 0);
-  // Lines written while it is set arm no timer.
+  // Creates written while it is set arm no timer; a write still does, as sending it twice
+  // is harmless.
   f.transport.reply("CSY,12");
-  f.queue.queueCommand("GIN,12");
+  f.queue.queueCommand("AGC,12");
   f.pump();
   QCOMPARE(f.transport.written.size(), 2);
   QVERIFY(!f.queue.isReplyTimerActive());
+  f.transport.reply("AGC,13");
+  f.queue.queueCommand("GIN,13,Engines,.,0");
+  f.pump();
+  QCOMPARE(f.transport.written.size(), 3);
+  QVERIFY(f.queue.isReplyTimerActive());
+}
+
+// A create or delete is never sent twice: the scanner may have done it although its answer
+// was lost or garbled.
+void TestCommandQueue::onceOnlyLines() {
+  Fixture f;
+  QSignalSpy lost(&f.queue, &CommandQueue::requestUnanswered);
+  f.queue.queueCommand("ACC,12");
+  f.pump();
+  f.queue.serialTimeout();
+  f.queue.serialTimeout();
+  QCOMPARE(f.transport.written.size(), 1);
+  QCOMPARE(f.counters.timeoutCount, 0);
+  // An answer that does not parse ends the wait without a second try.
+  f.queue.rejectReply("AC\x7fC,1");
+  QCOMPARE(lost.count(), 1);
+  QCOMPARE(lost.first().first().toString(), QString("ACC,12"));
+  QVERIFY(!f.queue.awaitingReply());
+  // A line given up on lets the next one go; its late answer is dropped.
+  f.queue.queueCommand("ACC,12");
+  f.queue.queueCommand("EPG");
+  f.pump();
+  f.queue.abandonInFlight();
+  f.pump();
+  QCOMPARE(f.transport.written.size(), 3);
+  QCOMPARE(f.transport.written.last(), QByteArray("EPG"));
 }
 
 void TestCommandQueue::relayRefusalEndsNoWait() {

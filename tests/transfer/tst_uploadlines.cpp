@@ -206,24 +206,24 @@ void TestUploadLines::lines_data() {
     });
   };
   QTest::newRow("trunk, base") << "BCD996T" << trunkOf("EDC", false)
-                               << "TRN,7,1,0,2,,1,0,3,4,5,00000000,,,,,,,,,,"
+                               << "TRN,7,1,0,2,0,1,0,3,4,5,00000000,,,,,,,,,,"
                                << "";
   QTest::newRow("trunk, hand-held")
-      << "BCD396T" << trunkOf("EDC", false) << "TRN,7,1,0,2,,1,0,3,4,5,00000000,,,,,,,,,,"
+      << "BCD396T" << trunkOf("EDC", false) << "TRN,7,1,0,2,0,1,0,3,4,5,00000000,,,,,,,,,,"
       << "";
   QTest::newRow("trunk, hand-held with bandplan")
       << "BCD396T" << trunkOf("EDC", true)
-      << "TRN,7,1,0,2,,1,0,3,4,5,00000000,851.0125,0.00625,380,0,0,0,0,0,0,"
+      << "TRN,7,1,0,2,0,1,0,3,4,5,00000000,851.0125,0.00625,380,0,0,0,0,0,0,"
       << "";
   QTest::newRow("trunk, 246 with bandplan")
       << "BC246T" << trunkOf("EDC", true)
-      << "TRN,7,1,0,2,,1,0,5,00000000,851.0125,0.00625,380,0,0,0,0,0,0,"
+      << "TRN,7,1,0,2,0,1,0,5,00000000,851.0125,0.00625,380,0,0,0,0,0,0,"
       << "";
   QTest::newRow("trunk, 246 without bandplan")
-      << "UBC246T" << trunkOf("EDC", false) << "TRN,7,1,0,2,,1,0,5,00000000,,,,,,,,,,"
+      << "UBC246T" << trunkOf("EDC", false) << "TRN,7,1,0,2,0,1,0,5,00000000,,,,,,,,,,"
       << "";
   QTest::newRow("trunk, Motorola type 2 takes fleet map 16")
-      << "BCD396T" << trunkOf("M82S", false) << "TRN,7,1,0,2,,1,0,3,4,16,00000000,,,,,,,,,,"
+      << "BCD396T" << trunkOf("M82S", false) << "TRN,7,1,0,2,0,1,0,3,4,16,00000000,,,,,,,,,,"
       << "";
 
   TVTSite site;
