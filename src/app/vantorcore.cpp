@@ -75,11 +75,15 @@ bool VantorCore::clearProgramming() {
 }
 
 bool VantorCore::checkPrgLimits() {
-  errors_.setRows(checkLimits(*store_, model_));
-  const bool found = errors_.rowCount() > 0;
-  if (found)
+  const QList<LimitProblem> problems = checkLimits(*store_, model_);
+  showLimitProblems(problems);
+  return !problems.isEmpty();
+}
+
+void VantorCore::showLimitProblems(const QList<LimitProblem>& problems) {
+  errors_.setRows(problems);
+  if (!problems.isEmpty())
     Q_EMIT errorsFound();
-  return found;
 }
 
 TransferContext VantorCore::transfers() {

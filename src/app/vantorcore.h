@@ -66,6 +66,8 @@ public:
   bool clearProgramming();
   // The limits check: fills the error list; true when it found problems.
   bool checkPrgLimits();
+  // Fills the error list with problems found elsewhere (the upload's check) and shows it.
+  void showLimitProblems(const QList<LimitProblem>& problems);
 
   // Set while a file is being read into the store: views and monitoring keep away.
   bool isProgrammingBusy() const { return store_->isBusy(); }

@@ -147,7 +147,8 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")), (QStringList{"&Connect", "&Disconnect", "-", "E&xit"}));
   QCOMPARE(entries(menu("mnuProgramming")),
-           (QStringList{"&Open...", "&Save...", "-", "&Clear", "-", "&Read from Scanner..."}));
+           (QStringList{"&Open...", "&Save...", "-", "&Clear", "-", "&Read from Scanner...",
+                        "&Write to Scanner..."}));
   QCOMPARE(entries(menu("mnuOptions")),
            (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
                         "&Colours...", "-", "&Playback Mixer...", "Re&cording Mixer...", "-",

@@ -380,7 +380,8 @@ void TestCommandQueue::onceOnlyLines() {
   QCOMPARE(f.transport.written.size(), 1);
   QCOMPARE(f.counters.timeoutCount, 0);
   // An answer that does not parse ends the wait without a second try.
-  f.queue.rejectReply("AC\x7fC,1");
+  f.queue.rejectReply("AC\x7f"
+                      "C,1");
   QCOMPARE(lost.count(), 1);
   QCOMPARE(lost.first().first().toString(), QString("ACC,12"));
   QVERIFY(!f.queue.awaitingReply());

@@ -1,6 +1,8 @@
 // The selection window: what it lists, All and None, the clear-local option shown only
-// with local programming, and that Cancel leaves the selection as it was.
+// with local programming, the upload's options and override window, and that Cancel leaves
+// the selection as it was.
 
+#include "transfer/ui/tfrmoverride.h"
 #include "transfer/ui/tfrmselectsystems.h"
 
 #include <QCheckBox>
@@ -27,6 +29,8 @@ private slots:
   void lists();
   void choose_data();
   void choose();
+  void uploadOptions();
+  void overrideWindow();
 };
 
 void TestTfrmSelectSystems::lists() {
@@ -78,6 +82,44 @@ void TestTfrmSelectSystems::choose() {
   QCOMPARE(s.entries[0].ticked, ticks[0]);
   QCOMPARE(s.entries[1].ticked, ticks[1]);
   QCOMPARE(s.clearLocal, clearLocal);
+}
+
+void TestTfrmSelectSystems::uploadOptions() {
+  TfrmSelectSystems w;
+  SystemSelection s = sample(true);
+  s.purpose = SystemSelection::Purpose::Upload;
+  s.entries[1].willDelete = true;
+  w.setSelection(s);
+  QVERIFY(!w.grpOptions->isHidden());
+  QVERIFY(w.chkClearLocal->isHidden());
+  QVERIFY(!w.chkResetScanner->isHidden() && !w.chkRetainLockout->isHidden());
+  QVERIFY(!w.cmdOverride->isHidden());
+  QCOMPARE(w.lstSystems->topLevelItem(1)->text(1), QString("will delete"));
+  QCOMPARE(w.chkRetainLockout->isChecked(), s.retainLockout);
+  // The override window's choice travels with the selection; the window itself is answered
+  // here.
+  w.overrideWindow = [](SystemSelection& chosen) {
+    chosen.overrideEnabled = true;
+    chosen.overrideAttenuation = true;
+    return true;
+  };
+  QTimer::singleShot(0, &w, [&] {
+    w.chkResetScanner->setChecked(true);
+    w.chkRetainLockout->setChecked(false);
+    w.cmdOverride->click();
+    w.cmdOK->click();
+  });
+  QVERIFY(w.choose(&s));
+  QVERIFY(s.resetScanner);
+  QVERIFY(!s.retainLockout);
+  QVERIFY(s.forcesAttenuation());
+}
+
+void TestTfrmSelectSystems::overrideWindow() {
+  TfrmOverride w;
+  QVERIFY(!w.chkAttenuation->isEnabled());
+  w.chkEnable->setChecked(true);
+  QVERIFY(w.chkAttenuation->isEnabled());
 }
 
 QTEST_MAIN(TestTfrmSelectSystems)

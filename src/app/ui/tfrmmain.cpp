@@ -167,6 +167,8 @@ void TfrmMain::buildFeatureControls() {
   transfers_ = new TransferControls(*core_, *menu_, *bar, this);
   mnuProgrammingRead = transfers_->readItem;
   btnBarDownload = transfers_->downloadButton;
+  mnuProgrammingWrite = transfers_->writeItem;
+  btnBarUpload = transfers_->uploadButton;
 
   auto* radio = new RadioControls(*core_, *menu_, *statusBar(), this);
   mnuRadioStatus = radio->statusItem;
@@ -300,6 +302,10 @@ void TfrmMain::mnuProgrammingClearClick() {
 
 void TfrmMain::btnBarDownloadClick() {
   transfers_->download();
+}
+
+void TfrmMain::btnBarUploadClick() {
+  transfers_->upload();
 }
 
 void TfrmMain::cmdIntegrityDumpClick() {

@@ -60,6 +60,7 @@ public:
   QAction* mnuProgrammingSave = nullptr;
   QAction* mnuProgrammingClear = nullptr;
   QAction* mnuProgrammingRead = nullptr;
+  QAction* mnuProgrammingWrite = nullptr;
   QPushButton* cmdIntegrityDump = nullptr;
   QAction* mnuHelpDebug = nullptr;
   QAction* mnuHelpAbout = nullptr;
@@ -77,6 +78,7 @@ public:
   QAction* btnBarConnect = nullptr;
   QAction* btnBarDisconnect = nullptr;
   QAction* btnBarDownload = nullptr;
+  QAction* btnBarUpload = nullptr;
   QAction* mnuFileConnect = nullptr;
   QAction* mnuFileDisconnect = nullptr;
   QAction* mnuOptionsSerial = nullptr;
@@ -100,6 +102,7 @@ public Q_SLOTS:
   void mnuProgrammingSaveClick();
   void mnuProgrammingClearClick();
   void btnBarDownloadClick();
+  void btnBarUploadClick();
   void cmdIntegrityDumpClick();
   void mnuHelpAboutClick();
   void mnuFileExportClick();

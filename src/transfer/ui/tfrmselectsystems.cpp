@@ -1,9 +1,12 @@
 #include "tfrmselectsystems.h"
 
+#include "tfrmoverride.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -21,8 +24,17 @@ TfrmSelectSystems::TfrmSelectSystems(QWidget* parent) : QDialog(parent) {
   grpOptions = new QGroupBox(QStringLiteral("Options"), this);
   chkClearLocal = new QCheckBox(QStringLiteral("Clear local programming"), grpOptions);
   chkClearLocal->setChecked(true);
+  chkResetScanner = new QCheckBox(tr("&Delete every system on the scanner first"), grpOptions);
+  chkResetScanner->setToolTip(tr("Without it, only the scanner's systems with the same name as "
+                                 "a system sent are replaced."));
+  chkRetainLockout = new QCheckBox(tr("&Keep the scanner's system quick-key lockouts"), grpOptions);
+  cmdOverride = new QPushButton(tr("&Override..."), grpOptions);
+  cmdOverride->setToolTip(tr("Settings forced on everything written"));
   auto* options = new QVBoxLayout(grpOptions);
   options->addWidget(chkClearLocal);
+  options->addWidget(chkResetScanner);
+  options->addWidget(chkRetainLockout);
+  options->addWidget(cmdOverride, 0, Qt::AlignLeft);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdAll);
@@ -39,6 +51,21 @@ TfrmSelectSystems::TfrmSelectSystems(QWidget* parent) : QDialog(parent) {
   connect(cmdNone, &QPushButton::clicked, this, [this] { tickAll(false); });
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cmdOverride, &QPushButton::clicked, this, &TfrmSelectSystems::openOverride);
+  overrideWindow = [this](SystemSelection& s) {
+    TfrmOverride window(this);
+    window.chkEnable->setChecked(s.overrideEnabled);
+    window.chkAttenuation->setChecked(s.overrideAttenuation);
+    if (window.exec() != QDialog::Accepted)
+      return false;
+    s.overrideEnabled = window.chkEnable->isChecked();
+    s.overrideAttenuation = window.chkAttenuation->isChecked();
+    return true;
+  };
+}
+
+void TfrmSelectSystems::openOverride() {
+  overrideWindow(shown_);
 }
 
 void TfrmSelectSystems::tickAll(bool ticked) {
@@ -47,21 +74,38 @@ void TfrmSelectSystems::tickAll(bool ticked) {
 }
 
 void TfrmSelectSystems::setSelection(const SystemSelection& selection) {
+  shown_ = selection;
+  const bool upload = selection.purpose == SystemSelection::Purpose::Upload;
+  setWindowTitle(upload ? tr("Select Systems to Send") : tr("Select Systems"));
   lstSystems->clear();
   for (const SystemEntry& e : selection.entries) {
-    auto* item = new QTreeWidgetItem(lstSystems, {e.name, SystemSelection::quickKeyText(e.quickKey),
-                                                  e.type, QString::number(e.index)});
+    auto* item = new QTreeWidgetItem(
+        lstSystems, {e.name, SystemSelection::quickKeyText(e), e.type, QString::number(e.index)});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, e.ticked ? Qt::Checked : Qt::Unchecked);
+    // Trunked systems and conventional ones look different, as in the programming tree.
+    item->setIcon(0, style()->standardIcon(e.type.toUpper() == QLatin1String("CNV")
+                                               ? QStyle::SP_FileIcon
+                                               : QStyle::SP_DriveNetIcon));
   }
-  grpOptions->setVisible(selection.offerClearLocal);
+  chkClearLocal->setVisible(!upload);
+  chkResetScanner->setVisible(upload);
+  chkRetainLockout->setVisible(upload);
+  cmdOverride->setVisible(upload);
+  grpOptions->setVisible(upload || selection.offerClearLocal);
   chkClearLocal->setChecked(selection.clearLocal);
+  chkResetScanner->setChecked(selection.resetScanner);
+  chkRetainLockout->setChecked(selection.retainLockout);
 }
 
 void TfrmSelectSystems::readSelection(SystemSelection* selection) const {
   for (int i = 0; i < selection->entries.size() && i < lstSystems->topLevelItemCount(); ++i)
     selection->entries[i].ticked = lstSystems->topLevelItem(i)->checkState(0) == Qt::Checked;
   selection->clearLocal = chkClearLocal->isChecked();
+  selection->resetScanner = chkResetScanner->isChecked();
+  selection->retainLockout = chkRetainLockout->isChecked();
+  selection->overrideEnabled = shown_.overrideEnabled;
+  selection->overrideAttenuation = shown_.overrideAttenuation;
 }
 
 bool TfrmSelectSystems::choose(SystemSelection* selection) {

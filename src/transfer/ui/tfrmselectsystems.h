@@ -1,13 +1,16 @@
 #pragma once
 
-// The choice of systems before a download: every listed system with its quick key, type
-// and memory index, ticked to start with; All and None tick and untick them all; the
-// option to clear the local programming shows only when there is local programming.
-// exec() edits the SystemSelection it was given and returns true for OK.
+// The choice of systems before a transfer: every listed system with its quick key, type
+// and memory index, ticked to start with; All and None tick and untick them all. Before a
+// download the option to clear the local programming shows only when there is local
+// programming; before an upload the options are deleting every system on the scanner
+// first, keeping its system quick-key lockouts, and the override window. choose() edits
+// the SystemSelection it was given and returns true for OK.
 
-#include "transfer/download.h"
+#include "transfer/systemselection.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -33,7 +36,17 @@ public:
   QPushButton* cmdCancel;
   QGroupBox* grpOptions;
   QCheckBox* chkClearLocal;
+  QCheckBox* chkResetScanner;
+  QCheckBox* chkRetainLockout;
+  QPushButton* cmdOverride;
+
+  // Opens the override window on the selection's override choices; set to answer it in
+  // tests.
+  std::function<bool(SystemSelection&)> overrideWindow;
 
 private:
   void tickAll(bool ticked);
+  void openOverride();
+
+  SystemSelection shown_;
 };

@@ -6,6 +6,7 @@
 #include "link/linklease.h"
 #include "link/scannerlink.h"
 #include "model/programmingstore.h"
+#include "uploadwindow.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -14,10 +15,20 @@ TransferControls::TransferControls(VantorCore& core, MainMenu& menu, QToolBar& b
     : QObject(window), core_(core), window_(window) {
   readItem = MainMenu::action(this, tr("&Read from Scanner..."), "mnuProgrammingRead");
   downloadButton = MainMenu::action(this, tr("Download"), "btnBarDownload");
+  writeItem = MainMenu::action(this, tr("&Write to Scanner..."), "mnuProgrammingWrite");
+  uploadButton = MainMenu::action(this, tr("Upload"), "btnBarUpload");
   for (QAction* a : {readItem, downloadButton})
     connect(a, &QAction::triggered, this, &TransferControls::download);
+  for (QAction* a : {writeItem, uploadButton})
+    connect(a, &QAction::triggered, this, &TransferControls::upload);
+  readItem->setToolTip(tr("Read the scanner's programming into the program"));
+  writeItem->setToolTip(tr("Write the chosen systems to the scanner"));
+  downloadButton->setToolTip(readItem->toolTip());
+  uploadButton->setToolTip(writeItem->toolTip());
   menu.add(MainMenu::Place::ProgrammingScanner, readItem);
+  menu.add(MainMenu::Place::ProgrammingScanner, writeItem);
   bar.addAction(downloadButton);
+  bar.addAction(uploadButton);
   // Offered while a scanner is connected and nothing else talks to it or reads a file.
   ScannerLink& link = core.link();
   connect(&link, &ScannerLink::stateChanged, this, &TransferControls::update);
@@ -29,10 +40,14 @@ TransferControls::TransferControls(VantorCore& core, MainMenu& menu, QToolBar& b
 void TransferControls::update() {
   const bool free =
       core_.link().radioConnected() && !core_.link().lease().isHeld() && !core_.isProgrammingBusy();
-  for (QAction* a : {readItem, downloadButton})
+  for (QAction* a : {readItem, downloadButton, writeItem, uploadButton})
     a->setEnabled(free);
 }
 
 void TransferControls::download() {
   runDownload(core_, window_);
+}
+
+void TransferControls::upload() {
+  runUpload(core_, window_);
 }

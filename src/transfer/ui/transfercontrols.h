@@ -1,7 +1,8 @@
 #pragma once
 
-// The transfers' controls in the main window: Programming > Read from Scanner and the
-// Download button, offered while a scanner is connected and idle.
+// The transfers' controls in the main window: Programming > Read from Scanner and Write to
+// Scanner, and the Download and Upload buttons, offered while a scanner is connected and
+// idle.
 
 #include <QObject>
 
@@ -18,9 +19,12 @@ public:
 
   QAction* readItem = nullptr;
   QAction* downloadButton = nullptr;
+  QAction* writeItem = nullptr;
+  QAction* uploadButton = nullptr;
 
-  // Runs the download with its windows.
+  // Run the download and the upload with their windows.
   void download();
+  void upload();
 
 private:
   void update();

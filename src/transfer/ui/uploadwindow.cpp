@@ -1,0 +1,23 @@
+#include "uploadwindow.h"
+
+#include "app/vantorcore.h"
+#include "base/prompter.h"
+#include "busywindow.h"
+#include "tfrmselectsystems.h"
+#include "transfer/upload.h"
+
+void runUpload(VantorCore& core, QWidget* parent) {
+  Uploader u(core.transfers());
+  TransferBusyWindow busy(core.status(), parent);
+  QObject::connect(&busy, &QProgressDialog::canceled, &u, &Uploader::cancel);
+  QObject::connect(&u, &Uploader::busyText, &busy, &QProgressDialog::setLabelText);
+  QObject::connect(&u, &Uploader::busyShown, &busy, &TransferBusyWindow::setShown);
+  QObject::connect(&u, &Uploader::limitProblems, &core, &VantorCore::showLimitProblems);
+  u.choose = [&](SystemSelection& selection) {
+    busy.hide();
+    TfrmSelectSystems window(parent);
+    return window.choose(&selection);
+  };
+  if (u.sendPrg() == Uploader::Result::NotConnected)
+    core.prompter().information(u.message());
+}
