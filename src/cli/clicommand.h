@@ -29,3 +29,4 @@ CliCommand convertCommand();
 CliCommand probeCommand();
 CliCommand settingsCommand();
 CliCommand downloadCommand();
+CliCommand uploadCommand();

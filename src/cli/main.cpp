@@ -14,8 +14,8 @@
 namespace {
 
 const QList<CliCommand>& commands() {
-  static const QList<CliCommand> all{infoCommand(), convertCommand(), probeCommand(),
-                                     settingsCommand(), downloadCommand()};
+  static const QList<CliCommand> all{infoCommand(),     convertCommand(),  probeCommand(),
+                                     settingsCommand(), downloadCommand(), uploadCommand()};
   return all;
 }
 

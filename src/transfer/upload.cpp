@@ -218,7 +218,8 @@ void Uploader::skip(const QString& what, const CommandLine& line) {
 
 void Uploader::stepProgress(int count, int every, const QString& what) {
   c_.status.progressStep();
-  if (count % every == 0)
+  // The first of each kind says that its stage has begun.
+  if (count == 1 || count % every == 0)
     Q_EMIT busyText(QStringLiteral("Writing to scanner (") + what + QLatin1Char(' ') + n(count) +
                     QStringLiteral(")..."));
 }

@@ -52,7 +52,6 @@ bool Uploader::writeSystems(const SystemSelection& selection) {
     if (!proceed())
       return false;
     const SystemEntry& e = selection.entries[i];
-    c_.status.progressStep();
     log(QStringLiteral("sendPrg(): Dealing with index ") + n(i) + QStringLiteral(" (") + e.name +
         QLatin1Char(')'));
     log(QStringLiteral("sendPrg(): Preparing to send data and changes to scanner."));
@@ -62,6 +61,7 @@ bool Uploader::writeSystems(const SystemSelection& selection) {
       continue;
     const TVTSystem s = *found;
     const QString what = QStringLiteral("system ") + quoted(s.Name);
+    c_.status.progressStep();
     ++running;
     Q_EMIT busyText(QStringLiteral("Writing to scanner (System ") + n(running) +
                     QStringLiteral(")..."));
