@@ -14,12 +14,10 @@
 #include "files/settings.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "pacedscanner.h"
 #include "scriptedprompter.h"
 #include "simfill.h"
-#include "simlink.h"
 #include "simprofile.h"
-#include "simpty.h"
-#include "simscanner.h"
 #include "transfer/download.h"
 
 #include <QCoreApplication>
@@ -42,7 +40,8 @@ int main(int argc, char** argv) {
 
   vsim::Profile profile;
   vsim::profileFor(QStringLiteral("BCD996T"), &profile);
-  vsim::Scanner scanner(profile);
+  PacedScanner paced(profile, baud, latency);
+  vsim::Scanner& scanner = paced.scanner;
   vsim::FillCounts counts;
   counts.trunked = systems / 5;
   counts.conventional = systems - counts.trunked;
@@ -52,45 +51,15 @@ int main(int argc, char** argv) {
   counts.frequencies = 4;
   scanner.memory().setCapacity(systems * (counts.groups * (counts.channels + 1) + 8) + 100);
   const int records = vsim::fill(scanner, counts);
-
-  vsim::LinkSession session(&scanner, vsim::Framing::Serial, {});
-  session.setPacing(baud, latency);
-  qint64 wireBytes = 0;
-  qint64 commands = 0;
-  bool counting = false;
-  QElapsedTimer wall;
-  wall.start();
-  qint64 replySent = -1; // when the last reply left the scanner, in ns on wall
-  qint64 turnaroundNs = 0;
-  qint64 turnarounds = 0;
-  session.setTracer([&](const QByteArray& direction, const QByteArray& bytes) {
-    if (!counting)
-      return;
-    // ">>" a command, "<<" a reply, each sent with its CR; "!!" notes of the scanner's own.
-    if (direction == ">>") {
-      ++commands;
-      if (replySent >= 0) {
-        turnaroundNs += wall.nsecsElapsed() - replySent;
-        ++turnarounds;
-        replySent = -1;
-      }
-    }
-    if (direction == ">>" || direction == "<<")
-      wireBytes += bytes.size() + (bytes.endsWith('\r') ? 0 : 1);
-  });
-  QObject::connect(&session, &vsim::LinkSession::write,
-                   [&](const QByteArray&) { replySent = wall.nsecsElapsed(); });
-  vsim::PtyPort pty;
   QString error;
-  if (!pty.open(&error)) {
+  if (!paced.open(&error)) {
     out << error << '\n';
     return 1;
   }
-  pty.attach(&session);
 
   ScriptedPrompter prompter;
   VantorCore core(&prompter);
-  core.settings().setValue(QStringLiteral("SerialPort"), pty.devicePath());
+  core.settings().setValue(QStringLiteral("SerialPort"), paced.pty.devicePath());
   core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
   ScannerLink& link = core.link();
   core.applyLinkSettings();
@@ -105,25 +74,19 @@ int main(int argc, char** argv) {
 
   Downloader d(core.transfers());
   d.choose = [](SystemSelection&) { return true; };
-  counting = true;
+  paced.counting = true;
   QElapsedTimer timer;
   timer.start();
   const Downloader::Result result = d.dnldPrg();
   const double ms = double(timer.elapsed());
-  counting = false;
+  paced.counting = false;
   link.comPort();
 
   const ProgrammingStore& s = core.store();
-  const double boundMs = double(wireBytes) * 10 * 1000 / baud + double(commands) * latency;
   out << "memory " << records << " records; fetched " << s.systems.size() << " systems, "
       << s.groups.size() << " groups, " << s.channels.size() + s.talkgroups.size()
-      << " channels and TGIDs" << (result == Downloader::Result::Fetched ? "" : " (FAILED)") << '\n'
-      << commands << " commands, " << wireBytes << " bytes on the wire at " << baud
-      << " baud, latency " << latency << " ms\n"
-      << "bound " << QString::number(boundMs / 1000, 'f', 1) << " s, took "
-      << QString::number(ms / 1000, 'f', 1) << " s = " << QString::number(ms / boundMs, 'f', 3)
-      << " of bound; the program's turnaround "
-      << QString::number(turnarounds ? double(turnaroundNs) / turnarounds / 1e6 : 0, 'f', 2)
-      << " ms a command\n";
+      << " channels and TGIDs" << (result == Downloader::Result::Fetched ? "" : " (FAILED)")
+      << '\n';
+  paced.report(out, ms);
   return result == Downloader::Result::Fetched ? 0 : 1;
 }
