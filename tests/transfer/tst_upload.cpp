@@ -182,6 +182,7 @@ private slots:
   void refusedAndSkippedAreReported();
   void attenuationForced();
   void systemMarkedForDeletion();
+  void cancelStopsAtTheNextRecord();
   void nothingToSend();
   void limitErrorsStopBeforeTheScanner();
   void noSystemChosen();
@@ -388,6 +389,31 @@ void TestUpload::systemMarkedForDeletion() {
   QCOMPARE(store.systems[0].Name, QString("New"));
   QCOMPARE(store.groups.size(), 1);
   QCOMPARE(store.channels.size(), 2);
+}
+
+// Cancel takes effect at the next record: what was written is said, the scanner leaves
+// programming mode and the store's indexes stay consistent.
+void TestUpload::cancelStopsAtTheNextRecord() {
+  Rig rig("BCD396T");
+  QVERIFY(rig.connect());
+  localSystem(rig.store(), "Fire");
+  localSystem(rig.store(), "Police");
+  Uploader u(rig.c.core.transfers());
+  connect(&u, &Uploader::busyText, [&u](const QString& text) {
+    if (text.startsWith("Writing to scanner (Group"))
+      u.cancel();
+  });
+  QCOMPARE(u.sendPrg(), Uploader::Result::Failed);
+  QCOMPARE(u.message(), QString("The upload stopped: the upload was cancelled.\n"
+                                "Systems written to the scanner: Fire, Police.\n"
+                                "Not written because the upload stopped: 5 records."));
+  QVERIFY(waitUntil([&] { return !rig.sim().programming(); }, 5s));
+  // The group under way when Cancel came was finished; nothing after it was begun.
+  QCOMPARE(systemNames(rig.memory()), (QStringList{"Fire", "Police"}));
+  QCOMPARE(rig.memory().count(vsim::Kind::Group), 1);
+  QCOMPARE(rig.memory().count(vsim::Kind::Channel), 0);
+  QString why;
+  QVERIFY2(consistent(rig.store(), &why), qPrintable(why));
 }
 
 void TestUpload::nothingToSend() {
