@@ -11,6 +11,7 @@ TransferBusyWindow::TransferBusyWindow(StatusBoard& status, QWidget* parent)
   setAutoClose(false);
   setAutoReset(false);
   setMinimumDuration(0);
+  setMinimumWidth(360);
   reset();
   connect(&status, &StatusBoard::progressChanged, this, [this](int value, int maximum) {
     setMaximum(std::max(maximum, 1));

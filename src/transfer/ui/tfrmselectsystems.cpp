@@ -16,6 +16,7 @@ TfrmSelectSystems::TfrmSelectSystems(QWidget* parent) : QDialog(parent) {
   lstSystems->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Quick Key"),
                                QStringLiteral("Type"), QStringLiteral("Index")});
   lstSystems->setRootIsDecorated(false);
+  lstSystems->setMinimumWidth(460);
   cmdAll = new QPushButton(QStringLiteral("All"), this);
   cmdNone = new QPushButton(QStringLiteral("None"), this);
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -88,6 +89,8 @@ void TfrmSelectSystems::setSelection(const SystemSelection& selection) {
                                                ? QStyle::SP_FileIcon
                                                : QStyle::SP_DriveNetIcon));
   }
+  for (int column = 0; column < lstSystems->columnCount(); ++column)
+    lstSystems->resizeColumnToContents(column);
   chkClearLocal->setVisible(!upload);
   chkResetScanner->setVisible(upload);
   chkRetainLockout->setVisible(upload);
