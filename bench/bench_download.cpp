@@ -28,29 +28,17 @@ using namespace std::chrono_literals;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  auto option = [&args](const QString& name, int fallback) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-  };
-  const int latency = option(QStringLiteral("--latency"), 20);
-  const int systems = option(QStringLiteral("--systems"), 500);
-  const int baud = 115200;
+  const TransferBenchOptions options(app.arguments());
+  const int baud = options.baud;
+  const int latency = options.latency;
   QTextStream out(stdout);
 
   vsim::Profile profile;
   vsim::profileFor(QStringLiteral("BCD996T"), &profile);
   PacedScanner paced(profile, baud, latency);
   vsim::Scanner& scanner = paced.scanner;
-  vsim::FillCounts counts;
-  counts.trunked = systems / 5;
-  counts.conventional = systems - counts.trunked;
-  counts.groups = option(QStringLiteral("--groups"), 5);
-  counts.channels = option(QStringLiteral("--channels"), 10);
-  counts.sites = 1;
-  counts.frequencies = 4;
-  scanner.memory().setCapacity(systems * (counts.groups * (counts.channels + 1) + 8) + 100);
-  const int records = vsim::fill(scanner, counts);
+  scanner.memory().setCapacity(options.capacity);
+  const int records = vsim::fill(scanner, options.counts);
   QString error;
   if (!paced.open(&error)) {
     out << error << '\n';
@@ -63,8 +51,8 @@ int main(int argc, char** argv) {
   core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
   ScannerLink& link = core.link();
   core.applyLinkSettings();
-  if (const int poll = option(QStringLiteral("--poll"), 0))
-    link.setPollRate(poll);
+  if (options.poll > 0)
+    link.setPollRate(options.poll);
   if (!link.connectScanner() || !waitUntil([&] { return link.radioConnected(); }, 30s)) {
     out << "the scanner did not answer\n";
     return 1;

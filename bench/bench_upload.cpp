@@ -1,10 +1,9 @@
 // Upload benchmark: a generated programming (as a download of a filled scanner gives it)
 // written to an empty virtual scanner on a pseudo-terminal at 115200 baud with a
 // per-command latency, against the bound the link itself sets: every command and reply
-// byte on the wire plus the latency once per command. Options: --latency MS (default 20),
-// --systems N (default 500), --groups N (default 5), --channels N per group (default 10):
-// 500 x 5 x 10 is 25,000 channels and talkgroups. The programming is checked against the
-// scanner's memory afterwards.
+// byte on the wire plus the latency once per command. The options are those of
+// TransferBenchOptions: by default 500 systems of 5 groups of 10, 25,000 channels and
+// talkgroups. The scanner's memory is checked against the programming afterwards.
 
 #include "app/vantorcore.h"
 #include "base/waituntil.h"
@@ -26,30 +25,18 @@ using namespace std::chrono_literals;
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  auto option = [&args](const QString& name, int fallback) {
-    const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
-  };
-  const int latency = option(QStringLiteral("--latency"), 20);
-  const int systems = option(QStringLiteral("--systems"), 500);
-  const int baud = 115200;
+  const TransferBenchOptions options(app.arguments());
+  const int baud = options.baud;
+  const int latency = options.latency;
   QTextStream out(stdout);
 
   vsim::Profile profile;
   vsim::profileFor(QStringLiteral("BCD996T"), &profile);
-  vsim::FillCounts counts;
-  counts.trunked = systems / 5;
-  counts.conventional = systems - counts.trunked;
-  counts.groups = option(QStringLiteral("--groups"), 5);
-  counts.channels = option(QStringLiteral("--channels"), 10);
-  counts.sites = 1;
-  counts.frequencies = 4;
-  const int capacity = systems * (counts.groups * (counts.channels + 1) + 8) + 100;
+  const int capacity = options.capacity;
   // The programming to send, read from a scanner filled in memory.
   vsim::Scanner source(profile);
   source.memory().setCapacity(capacity);
-  const int records = vsim::fill(source, counts);
+  const int records = vsim::fill(source, options.counts);
 
   PacedScanner paced(profile, baud, latency);
   paced.scanner.memory().setCapacity(capacity);

@@ -6,13 +6,43 @@
 // scanner to the next command reaching it. The bound the link itself sets is the wire time
 // plus the latency once per command.
 
+#include "simfill.h"
 #include "simlink.h"
 #include "simpty.h"
 #include "simscanner.h"
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
+
+// The transfer benchmarks' options: --latency MS (default 20), --systems N (default 500),
+// --groups N (default 5), --channels N per group (default 10), --poll MS (0: the link's
+// own). One system in five is trunked, with a site of four frequencies.
+struct TransferBenchOptions {
+  explicit TransferBenchOptions(const QStringList& args) {
+    const auto option = [&args](const char* name, int fallback) {
+      const qsizetype at = args.indexOf(QLatin1String(name));
+      return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+    };
+    latency = option("--latency", 20);
+    systems = option("--systems", 500);
+    poll = option("--poll", 0);
+    counts.trunked = systems / 5;
+    counts.conventional = systems - counts.trunked;
+    counts.groups = option("--groups", 5);
+    counts.channels = option("--channels", 10);
+    counts.sites = 1;
+    counts.frequencies = 4;
+    capacity = systems * (counts.groups * (counts.channels + 1) + 8) + 100;
+  }
+  static constexpr int baud = 115200;
+  int latency = 20;
+  int systems = 500;
+  int poll = 0;
+  int capacity = 0;
+  vsim::FillCounts counts;
+};
 
 struct PacedScanner {
   PacedScanner(const vsim::Profile& profile, int baud, int latencyMs)

@@ -3,12 +3,10 @@
 
 #include "app/vantorcore.h"
 #include "base/statusboard.h"
-#include "base/waituntil.h"
 #include "cli/clicommand.h"
 #include "cli/clifailure.h"
 #include "cli/linkoptions.h"
 #include "cli/terminalprompter.h"
-#include "features/radiosettings.h"
 #include "files/nativefile.h"
 #include "link/commandqueue.h"
 #include "link/responsedispatcher.h"
@@ -22,19 +20,12 @@ namespace {
 
 // Returns why the download failed, or nothing.
 std::optional<QString> downloadToFile(VantorCore& core, const QString& path,
-                                      const QStringList& systems, QTextStream& progress) {
+                                      const QStringList& systems, const TerminalPrompter& prompter,
+                                      QTextStream& progress) {
   using namespace std::chrono_literals;
   ScannerLink& link = core.link();
-  if (!link.connectScanner())
-    return QStringLiteral("cannot open the link");
-  const bool connected = waitUntil([&] { return link.radioConnected() || !link.isOpen(); }, 30s);
-  if (!connected || !link.radioConnected()) {
-    closeScannerLink(link, 10s);
-    return QStringLiteral("the scanner did not answer");
-  }
-  // The connect sequence enters and leaves programming mode: the download waits for it.
-  // Nothing but the download talks to the scanner.
-  core.radioSettings().tmrBatteryStatus.stop();
+  if (const auto error = connectForTransfer(core, prompter))
+    return error;
 
   Downloader d(core.transfers());
   QStringList missing = systems;
@@ -104,7 +95,7 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
         QStringLiteral("download takes one output file and the link options (try --help)"));
   QTextStream progress(stderr);
   const QStringList names = named ? systems.split(QLatin1Char(',')) : QStringList();
-  if (const auto error = downloadToFile(core, args.first(), names, progress))
+  if (const auto error = downloadToFile(core, args.first(), names, prompter, progress))
     return cliFailure(*error);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "base/waituntil.h"
 #include "cli/terminalprompter.h"
+#include "features/radiosettings.h"
 #include "files/settings.h"
 #include "link/commandqueue.h"
 #include "link/scannerlink.h"
@@ -95,4 +96,19 @@ bool closeScannerLink(ScannerLink& link, std::chrono::seconds limit) {
 QString noAnswer(const TerminalPrompter& prompter) {
   return prompter.lastError().isEmpty() ? QStringLiteral("the scanner did not answer")
                                         : prompter.lastError();
+}
+
+std::optional<QString> connectForTransfer(VantorCore& core, const TerminalPrompter& prompter) {
+  using namespace std::chrono_literals;
+  ScannerLink& link = core.link();
+  if (!link.connectScanner())
+    return QStringLiteral("cannot open the link");
+  const bool connected = waitUntil([&] { return link.radioConnected() || !link.isOpen(); }, 30s);
+  if (!connected || !link.radioConnected()) {
+    closeScannerLink(link, 10s);
+    return noAnswer(prompter);
+  }
+  // The connect sequence enters and leaves programming mode: the transfer waits for it.
+  core.radioSettings().tmrBatteryStatus.stop();
+  return std::nullopt;
 }

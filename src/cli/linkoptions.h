@@ -29,6 +29,10 @@ std::optional<QString> applyLinkOptions(const QCommandLineParser& parser, Vantor
 // mode at their end), waiting at most limit, then closes the link. True when the scanner
 // was still connected at the end of the wait.
 bool closeScannerLink(ScannerLink& link, std::chrono::seconds limit);
+// Connects for a command that transfers programming: opens the link, waits for the scanner
+// to answer, and stops the battery polling so that nothing but the command talks to it.
+// Returns why it could not connect, or nothing.
+std::optional<QString> connectForTransfer(VantorCore& core, const TerminalPrompter& prompter);
 // The failure to report when the scanner did not answer: what the program last said, if
 // it said anything.
 QString noAnswer(const TerminalPrompter& prompter);

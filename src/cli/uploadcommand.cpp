@@ -4,13 +4,11 @@
 
 #include "app/vantorcore.h"
 #include "base/statusboard.h"
-#include "base/waituntil.h"
 #include "cli/clicommand.h"
 #include "cli/clifailure.h"
 #include "cli/linkoptions.h"
 #include "cli/programmingload.h"
 #include "cli/terminalprompter.h"
-#include "features/radiosettings.h"
 #include "link/scannerlink.h"
 #include "model/scannermodel.h"
 #include "transfer/upload.h"
@@ -32,14 +30,8 @@ std::optional<QString> uploadToScanner(VantorCore& core, const UploadRequest& re
                                        TerminalPrompter& prompter, QTextStream& progress) {
   using namespace std::chrono_literals;
   ScannerLink& link = core.link();
-  if (!link.connectScanner())
-    return QStringLiteral("cannot open the link");
-  const bool connected = waitUntil([&] { return link.radioConnected() || !link.isOpen(); }, 30s);
-  if (!connected || !link.radioConnected()) {
-    closeScannerLink(link, 10s);
-    return noAnswer(prompter);
-  }
-  core.radioSettings().tmrBatteryStatus.stop();
+  if (const auto error = connectForTransfer(core, prompter))
+    return error;
 
   Uploader u(core.transfers());
   QStringList missing = request.systems;

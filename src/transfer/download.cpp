@@ -13,6 +13,7 @@
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 #include "transferchain.h"
+#include "transferstart.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -386,27 +387,17 @@ Downloader::Result Downloader::dnldPrg() {
   }
   // Right after a connect the scanner's settings are still being read (and programming
   // mode left at the end): the download waits for that rather than cutting into it.
+  const TransferStart start = transferStart(c_.link, c_.store, running_, limit() * 10);
+  if (start.verdict != TransferStart::Verdict::Go) {
+    message_ = start.message;
+    if (start.verdict == TransferStart::Verdict::LinkLost) {
+      c_.prompter.error(message_);
+      return Result::Failed;
+    }
+    c_.prompter.information(message_);
+    return Result::Busy;
+  }
   LinkLease& lease = c_.link.lease();
-  if (lease.holder() == kConnectReadHolder)
-    waitUntil([&] { return lease.holder() != kConnectReadHolder || !c_.link.radioConnected(); },
-              limit() * 10);
-  if (!c_.link.radioConnected()) {
-    message_ = QStringLiteral("The link to the scanner was lost.");
-    c_.prompter.error(message_);
-    return Result::Failed;
-  }
-  // Another operation (another download included) talks to the scanner now.
-  if (running_ || lease.isHeld()) {
-    message_ = lease.busyMessage();
-    c_.prompter.information(message_);
-    return Result::Busy;
-  }
-  if (c_.store.isBusy()) {
-    message_ = QStringLiteral("A programming file is being read. Try again when it has been "
-                              "read.");
-    c_.prompter.information(message_);
-    return Result::Busy;
-  }
   lease.claim(kHolder);
   running_ = true;
   cancelled_ = false;

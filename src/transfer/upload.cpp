@@ -15,6 +15,7 @@
 #include "model/integrity.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "transferstart.h"
 #include "uploadindexes.h"
 #include "uploadlines.h"
 
@@ -241,22 +242,17 @@ Uploader::Result Uploader::sendPrg() {
     message_ = QStringLiteral("The upload needs a connected scanner: connect first.");
     return Result::NotConnected;
   }
+  const TransferStart start = transferStart(c_.link, c_.store, running_, stepLimit_ * 10);
+  if (start.verdict != TransferStart::Verdict::Go) {
+    message_ = start.message;
+    if (start.verdict == TransferStart::Verdict::LinkLost) {
+      c_.prompter.error(message_);
+      return Result::Failed;
+    }
+    c_.prompter.information(message_);
+    return Result::Busy;
+  }
   LinkLease& lease = c_.link.lease();
-  // Right after a connect the scanner's settings are still being read: wait for that.
-  if (lease.holder() == kConnectReadHolder)
-    waitUntil([&] { return lease.holder() != kConnectReadHolder || !c_.link.radioConnected(); },
-              stepLimit_ * 10);
-  if (running_ || lease.isHeld()) {
-    message_ = lease.busyMessage();
-    c_.prompter.information(message_);
-    return Result::Busy;
-  }
-  if (c_.store.isBusy()) {
-    message_ = QStringLiteral("A programming file is being read. Try again when it has been "
-                              "read.");
-    c_.prompter.information(message_);
-    return Result::Busy;
-  }
   if (c_.store.isEmpty()) {
     message_ = kEmptyStore;
     c_.prompter.error(kEmptyStore);

@@ -12,6 +12,7 @@
 #include "simscanner.h"
 
 #include <QRandomGenerator>
+#include <QTest>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -283,6 +284,28 @@ inline QString difference(const QStringList& downloaded, const QStringList& scan
   for (qsizetype i = both; i < scanner.size() && out.size() < 20; ++i)
     out << "only in the scanner: " + scanner[i];
   return out.join('\n');
+}
+
+// Data rows "model" and "fill" (vsim::parseFillCounts form): a scanner of each family with
+// programming of every kind it holds.
+inline void addFamilyFills() {
+  QTest::addColumn<QString>("model");
+  QTest::addColumn<QString>("fill");
+  // Conventional and trunked systems, sites with their frequencies and bandplans, groups
+  // of talkgroups beside them.
+  QTest::newRow("advanced base") << "BCD996T"
+                                 << "conventional=2,trunked=2,groups=2,channels=3,sites=2,"
+                                    "frequencies=3";
+  // Trunked systems whose frequencies sit in a group, bandplans in the trunk record.
+  QTest::newRow("basic hand-held") << "BCD396T"
+                                   << "conventional=2,trunked=2,groups=2,channels=3,"
+                                      "frequencies=3";
+  QTest::newRow("small hand-held") << "BC246T"
+                                   << "conventional=1,trunked=1,groups=2,channels=2,"
+                                      "frequencies=2";
+  QTest::newRow("hand-held, short trunk record") << "UBC246T"
+                                                 << "conventional=1,trunked=1,groups=2,"
+                                                    "channels=2,frequencies=2";
 }
 
 } // namespace transfertest

@@ -15,6 +15,7 @@
 #include "simlayouts.h"
 #include "simmemory.h"
 #include "transfer/download.h"
+#include "transferrig.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -26,24 +27,6 @@ using namespace transfertest;
 using namespace std::chrono_literals;
 
 namespace {
-
-struct Rig {
-  explicit Rig(const QString& model, const vsim::Faults& faults = {}) : scanner(faults, model) {
-    c.useSerial(scanner.device());
-  }
-  bool connect() {
-    ScannerLink& link = c.core.link();
-    if (!link.connectScanner())
-      return false;
-    const bool ok = waitUntil([&] { return link.radioConnected(); }, 20s) && c.waitIdle();
-    // Polling would put commands of its own between the download's.
-    c.core.radioSettings().tmrBatteryStatus.stop();
-    return ok && c.waitIdle();
-  }
-  vsim::Memory& memory() { return scanner.scanner.memory(); }
-  PtyScanner scanner;
-  Core c;
-};
 
 vsim::FillCounts smallFill() {
   vsim::FillCounts counts;
@@ -177,23 +160,7 @@ void TestDownload::matchesScanner() {
 }
 
 void TestDownload::everyField_data() {
-  QTest::addColumn<QString>("model");
-  QTest::addColumn<QString>("fill");
-  // Conventional and trunked systems, sites with their frequencies and bandplans, groups
-  // of talkgroups beside them.
-  QTest::newRow("advanced base") << "BCD996T"
-                                 << "conventional=2,trunked=2,groups=2,channels=3,sites=2,"
-                                    "frequencies=3";
-  // Trunked systems whose frequencies sit in a group, bandplans in the trunk record.
-  QTest::newRow("basic hand-held") << "BCD396T"
-                                   << "conventional=2,trunked=2,groups=2,channels=3,"
-                                      "frequencies=3";
-  QTest::newRow("small hand-held") << "BC246T"
-                                   << "conventional=1,trunked=1,groups=2,channels=2,"
-                                      "frequencies=2";
-  QTest::newRow("hand-held, short trunk record") << "UBC246T"
-                                                 << "conventional=1,trunked=1,groups=2,"
-                                                    "channels=2,frequencies=2";
+  addFamilyFills();
 }
 
 // Every settable value of every record in the scanner is set to a value of its own, the

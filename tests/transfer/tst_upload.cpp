@@ -16,6 +16,7 @@
 #include "transfer/download.h"
 #include "transfer/upload.h"
 #include "transfer/uploadlines.h"
+#include "transferrig.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -27,25 +28,6 @@ using namespace std::chrono_literals;
 Q_DECLARE_METATYPE(vsim::Faults)
 
 namespace {
-
-struct Rig {
-  explicit Rig(const QString& model, const vsim::Faults& faults = {}) : scanner(faults, model) {
-    c.useSerial(scanner.device());
-  }
-  bool connect() {
-    ScannerLink& link = c.core.link();
-    if (!link.connectScanner())
-      return false;
-    const bool ok = waitUntil([&] { return link.radioConnected(); }, 20s) && c.waitIdle();
-    c.core.radioSettings().tmrBatteryStatus.stop();
-    return ok && c.waitIdle();
-  }
-  vsim::Scanner& sim() { return scanner.scanner; }
-  vsim::Memory& memory() { return scanner.scanner.memory(); }
-  ProgrammingStore& store() { return c.core.store(); }
-  PtyScanner scanner;
-  Core c;
-};
 
 // A programming as the download reads it from a filled scanner of that model, every
 // settable value its own.
@@ -191,20 +173,7 @@ private slots:
 };
 
 void TestUpload::roundTrip_data() {
-  QTest::addColumn<QString>("model");
-  QTest::addColumn<QString>("fill");
-  QTest::newRow("advanced base") << "BCD996T"
-                                 << "conventional=2,trunked=2,groups=2,channels=3,sites=2,"
-                                    "frequencies=3";
-  QTest::newRow("basic hand-held") << "BCD396T"
-                                   << "conventional=2,trunked=2,groups=2,channels=3,"
-                                      "frequencies=3";
-  QTest::newRow("small hand-held") << "BC246T"
-                                   << "conventional=1,trunked=1,groups=2,channels=2,"
-                                      "frequencies=2";
-  QTest::newRow("hand-held, short trunk record") << "UBC246T"
-                                                 << "conventional=1,trunked=1,groups=2,"
-                                                    "channels=2,frequencies=2";
+  addFamilyFills();
 }
 
 // Uploaded to an empty scanner and downloaded back, the programming is the same record for
