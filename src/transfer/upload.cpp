@@ -653,13 +653,23 @@ void Uploader::prgVfg() {
   for (int i = 0; i < s.bandplans.size(); ++i)
     if (owners.contains(s.bandplans[i].Index))
       s.bandplans.modify(i, [](TVTBandplan& r) { r.Delete = true; });
-  QSet<qint32> groups;
+  // A list marked for deletion takes its contents with it.
+  QSet<qint32> lists;
   for (const TVTGroup& r : s.groups)
     if (r.Delete)
-      groups.insert(r.Index);
+      lists.insert(r.Index);
   for (int i = 0; i < s.channels.size(); ++i)
-    if (groups.contains(s.channels[i].GroupIndex))
+    if (lists.contains(s.channels[i].GroupIndex))
       s.channels.modify(i, [](TVTChannel& r) { r.Delete = true; });
+  for (int i = 0; i < s.talkgroups.size(); ++i)
+    if (lists.contains(s.talkgroups[i].GroupIndex))
+      s.talkgroups.modify(i, [](TVTTalkgroupID& r) { r.Delete = true; });
+  for (const TVTSite& r : s.sites)
+    if (r.Delete)
+      lists.insert(r.Index);
+  for (int i = 0; i < s.trunkFrequencies.size(); ++i)
+    if (lists.contains(s.trunkFrequencies[i].GroupIndex))
+      s.trunkFrequencies.modify(i, [](TVTTrunkFrequency& r) { r.Delete = true; });
   log(QStringLiteral("prgVfy: Reindex complete, base now ") + n(s.baseIndex));
   c_.status.progressSet(0);
   c_.status.progressMax(std::max(totalRecords_, 1));

@@ -258,9 +258,9 @@ bool Uploader::writeLeaves() {
       return false;
     const bool written =
         parent >= 0 && (onSite ? writtenSite_[size_t(parent)] : writtenGroup_[size_t(parent)]);
+    *what += QStringLiteral(" of ") + quoted(store.systems[sp].Name);
     if (!written)
       skipped_ << *what + QStringLiteral(": the list it belongs to was not written");
-    *what += QStringLiteral(" of ") + quoted(store.systems[sp].Name);
     return written;
   };
 

@@ -343,6 +343,12 @@ void TestUpload::systemMarkedForDeletion() {
   localSystem(store, "Old");
   localSystem(store, "New");
   store.systems.modify(0, [](TVTSystem& s) { s.Delete = true; });
+  // A group marked for deletion takes its channels with it: they are not sent and not
+  // reported as skipped.
+  const qint32 kept = store.systems[1].Index;
+  const int gone = store.addGroup(kept, "C", "Gone");
+  store.addChannel(kept, store.groups[gone].Index);
+  store.groups.modify(gone, [](TVTGroup& g) { g.Delete = true; });
   Uploader u(rig.c.core.transfers());
   QStringList shown;
   u.choose = [&](SystemSelection& s) {
@@ -358,6 +364,8 @@ void TestUpload::systemMarkedForDeletion() {
   QCOMPARE(store.systems[0].Name, QString("New"));
   QCOMPARE(store.groups.size(), 1);
   QCOMPARE(store.channels.size(), 2);
+  QCOMPARE(rig.memory().count(vsim::Kind::Group), 1);
+  QCOMPARE(rig.memory().count(vsim::Kind::Channel), 2);
 }
 
 // Cancel takes effect at the next record: what was written is said, the scanner leaves
