@@ -4,6 +4,7 @@
 
 #include "simfill.h"
 #include "simhelpers.h"
+#include "simlayouts.h"
 
 #include <QtTest>
 
@@ -134,6 +135,7 @@ private slots:
   void roundTrip_data();
   void roundTrip();
   void fillStopsWhenMemoryIsFull();
+  void largeFillsStayInBand();
 };
 
 void TestSimRoundTrip::roundTrip_data() {
@@ -204,6 +206,27 @@ void TestSimRoundTrip::fillStopsWhenMemoryIsFull() {
   QCOMPARE(lines.size() - lines.filter(QRegularExpression("^QGL,")).size(), 500);
   QVERIFY(!vsim::parseFillCounts("systems=3", &counts));
   QVERIFY(!vsim::parseFillCounts("groups=-1", &counts));
+}
+
+// However many systems a fill makes, every channel and trunk frequency holds a frequency the
+// scanner takes (and so one an upload can write back).
+void TestSimRoundTrip::largeFillsStayInBand() {
+  vsim::Profile p = profile("BCD396T");
+  p.capacity = 5000;
+  Scanner s(p);
+  vsim::FillCounts counts;
+  QVERIFY(vsim::parseFillCounts("conventional=450,trunked=420,groups=1,channels=1,frequencies=1",
+                                &counts));
+  QVERIFY(vsim::fill(s, counts) > 0);
+  int checked = 0;
+  for (int i = 1; i <= p.capacity; ++i) {
+    const vsim::Record* r = s.memory().find(i);
+    if (!r || (r->kind != vsim::Kind::Channel && r->kind != vsim::Kind::TrunkFrequency))
+      continue;
+    ++checked;
+    QVERIFY2(vsim::validValue("frq", r->value("frq"), p, "CIN"), qPrintable(r->value("frq")));
+  }
+  QVERIFY(checked >= 870);
 }
 
 QTEST_GUILESS_MAIN(TestSimRoundTrip)

@@ -83,7 +83,9 @@ int fill(Scanner& s, const FillCounts& counts) {
         const int ch = created(replyValue(s, QStringLiteral("ACC,%1").arg(grp)));
         if (full)
           break;
-        const qint64 f = 1500000 + qint64(i) * 100000 + g * 5000 + c * 125;
+        // 150 MHz upward in steps of 10 MHz a system, wrapping before the top of the band, so
+        // that however many systems there are every frequency is one the scanner takes.
+        const qint64 f = 1500000 + qint64(i % 100) * 100000 + (g % 100) * 5000 + (c % 400) * 125;
         s.handle(
             setCommand(s.profile(), QStringLiteral("CIN"), ch,
                        {{QStringLiteral("name"), QStringLiteral("Ch %1").arg(c + 1)},
@@ -122,10 +124,10 @@ int fill(Scanner& s, const FillCounts& counts) {
       for (int k = 0; k < counts.frequencies && !full; ++k) {
         const int tf = created(replyValue(s, QStringLiteral("ACC,%1").arg(owner)));
         if (!full)
-          s.handle(
-              setCommand(s.profile(), QStringLiteral("TFQ"), tf,
-                         {{QStringLiteral("frq"), freq(8510000 + qint64(i) * 10000 + k * 250)}})
-                  .toLatin1());
+          s.handle(setCommand(s.profile(), QStringLiteral("TFQ"), tf,
+                              {{QStringLiteral("frq"),
+                                freq(8510000 + qint64(i % 400) * 10000 + (k % 40) * 250)}})
+                       .toLatin1());
       }
     for (int g = 0; g < counts.groups && !full; ++g) {
       const int grp = created(replyValue(s, QStringLiteral("AGT,%1").arg(sys)));
