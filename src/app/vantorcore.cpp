@@ -15,6 +15,7 @@
 #include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "model/programmingbrowser.h"
+#include "monitor/livemonitor.h"
 #include "vantorversion.h"
 
 #include <QDir>
@@ -35,7 +36,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       dispatcher_(
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
       radioSettings_(
-          new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)) {
+          new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
+      monitor_(new LiveMonitor(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });

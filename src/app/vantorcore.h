@@ -24,6 +24,7 @@ class NativeFile;
 class ProgrammingBrowser;
 class ProgrammingFileCommands;
 class Prompter;
+class LiveMonitor;
 class RadioSettings;
 class ResponseDispatcher;
 class ScannerLink;
@@ -57,6 +58,7 @@ public:
   ResponseDispatcher& dispatcher() { return *dispatcher_; }
   // The scanner's general settings, the battery and the global lockouts.
   RadioSettings& radioSettings() { return *radioSettings_; }
+  LiveMonitor& monitor() { return *monitor_; }
   // What the transfers (download, upload) work with.
   TransferContext transfers();
 
@@ -151,4 +153,5 @@ private:
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;
+  LiveMonitor* monitor_;
 };

@@ -121,6 +121,7 @@ public:
   void setLastScanner(const QString& model, int commandSet);
   TransferSettings transfer() const;
   RadioOptions radio() const;
+  MonitorSettings monitor() const;
 
 Q_SIGNALS:
   void changed(const QString& key);

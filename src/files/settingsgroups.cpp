@@ -2,6 +2,8 @@
 
 #include "settings.h"
 
+#include <QTime>
+
 namespace {
 
 const QString kConnectMethod = QStringLiteral("ConnectMethod");
@@ -109,4 +111,20 @@ TransferSettings Settings::transfer() const {
 
 RadioOptions Settings::radio() const {
   return {flag(QStringLiteral("DisableBatteryWarning"))};
+}
+
+MonitorSettings Settings::monitor() const {
+  MonitorSettings m;
+  m.logMode = integer(QStringLiteral("LogMode"));
+  m.stopLog = flag(QStringLiteral("StopLog"));
+  m.maxDurationSeconds = QTime(0, 0).secsTo(time(QStringLiteral("LogRecMaxDurationT")));
+  m.stopLogHeld = flag(QStringLiteral("StopLogHeld"));
+  m.afterMaximum = integer(QStringLiteral("LogRecMaxDurationAction"));
+  m.reverseButtons = flag(QStringLiteral("ReverseButtons"));
+  m.autoCC = flag(QStringLiteral("AutoCC"));
+  m.balloons = integer(QStringLiteral("Balloons"));
+  m.balloonTimeoutIndex = integer(QStringLiteral("BalloonTimeout"));
+  m.balloonSquelch = flag(QStringLiteral("BalloonSquelch"));
+  m.repeaterLookup = flag(QStringLiteral("UseRepeaterLookup"));
+  return m;
 }

@@ -51,3 +51,18 @@ struct TransferSettings {
 struct RadioOptions {
   bool batteryWarningOff = false;
 };
+
+// How live monitoring turns receptions into hits and announces them.
+struct MonitorSettings {
+  int logMode = 1;             // 1: a hit ends when the squelch closes; 0: when the channel changes
+  bool stopLog = false;        // cut hits at the maximum duration (without recording)
+  int maxDurationSeconds = 10; // the maximum duration of a hit or its recording
+  bool stopLogHeld = true;     // but not while the scanner is held
+  int afterMaximum = 2;        // then: 0 lock out, 1 hold, 2 scroll right, 3 scroll left
+  bool reverseButtons = false; // the scroll keys swapped
+  bool autoCC = true;          // confirm "CC Found!" with key 1
+  int balloons = 1;            // 0 always, 1 minimised, 2 not minimised, 3 never
+  int balloonTimeoutIndex = 4; // seconds - 1
+  bool balloonSquelch = true;  // the balloon goes when the hit ends
+  bool repeaterLookup = true;
+};

@@ -65,6 +65,7 @@ void ResponseDispatcher::buildRoutes() {
       {QStringLiteral("LIN"), &D::locationReply},
       {QStringLiteral("DSY"), &D::deletedReply},
       {QStringLiteral("GLG"), &D::receptionReply},
+      {QStringLiteral("GID"), &D::talkgroupReceptionReply},
       {QStringLiteral("STS"), &D::statusReply},
       {QStringLiteral("P25"), &D::p25Reply},
       {QStringLiteral("BAV"), &D::batteryReply},
@@ -453,6 +454,10 @@ void ResponseDispatcher::receptionReply() {
         reply_.replyPayload);
     ++link_.counters().discardCount;
   }
+}
+
+void ResponseDispatcher::talkgroupReceptionReply() {
+  Q_EMIT talkgroupReceptionReceived(reply_.replyFields);
 }
 
 void ResponseDispatcher::statusReply() {

@@ -94,6 +94,8 @@ Q_SIGNALS:
 
   // A reception, its nine (or ten) fields as received.
   void receptionReceived(const QStringList& fields);
+  // The talkgroup of a trunked reception (GID): site type, TGID, ID-search flag, three names.
+  void talkgroupReceptionReceived(const QStringList& fields);
   // The display: 21 fields, 0 the format, 1 to 16 lines and attributes, 17 squelch,
   // 18 mute, 19 and 20 further status.
   void statusReceived(const QStringList& fields);
@@ -136,6 +138,7 @@ private:
   void deletedReply();
   void statusReply();
   void receptionReply();
+  void talkgroupReceptionReply();
   void p25Reply();
   void batteryReply();
   void powerOffReply();

@@ -47,6 +47,8 @@ struct ModelCapabilities {
   bool isSmallHandheld() const { return family == ModelFamily::SmallHandheld; }
   // SQL and VOL queries (the small hand-helds have none).
   bool hasLevelQueries() const { return !isSmallHandheld(); }
+  // The reception query GLG (the small hand-helds' display stands in for it).
+  bool hasReceptionQuery() const { return !isSmallHandheld(); }
   // Lines of the opening message.
   int openingLines() const { return isSmallHandheld() ? 2 : 4; }
   // The backlight setting (BLT) exists on the hand-helds' command set only.

@@ -15,6 +15,7 @@
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
+#include "monitor/livemonitor.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
 
@@ -62,6 +63,8 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   frmErrors = new TfrmErrors(&core_->errorList(), this);
   connect(core_, &VantorCore::errorsFound, frmErrors, &QWidget::show);
   connect(core_, &VantorCore::propertyPanelsHidden, this, &TfrmMain::hidePropertyPanels);
+  // The desktop program polls the scanner for receptions as soon as it has answered.
+  core_->monitor().setAutoStart(true);
   connect(&core_->store(), &ProgrammingStore::busyChanged, this,
           [this](bool busy) { setProgrammingEnabled(!busy); });
   hidePropertyPanels();
