@@ -30,3 +30,4 @@ CliCommand probeCommand();
 CliCommand settingsCommand();
 CliCommand downloadCommand();
 CliCommand uploadCommand();
+CliCommand monitorCommand();

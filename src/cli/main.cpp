@@ -15,7 +15,8 @@ namespace {
 
 const QList<CliCommand>& commands() {
   static const QList<CliCommand> all{infoCommand(),     convertCommand(),  probeCommand(),
-                                     settingsCommand(), downloadCommand(), uploadCommand()};
+                                     settingsCommand(), downloadCommand(), uploadCommand(),
+                                     monitorCommand()};
   return all;
 }
 
