@@ -4,6 +4,7 @@
 // polling and says so.
 
 #include "app/vantorcore.h"
+#include "files/settings.h"
 #include "linkfixture.h"
 #include "monitor/hitmonitor.h"
 #include "monitor/knownhits.h"
@@ -11,6 +12,7 @@
 #include "simreception.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -50,6 +52,7 @@ class TestLiveMonitor : public QObject {
 private slots:
   void hitsFollowTheScenario_data();
   void hitsFollowTheScenario();
+  void everyRuleOfTheRulesScenario();
 };
 
 void TestLiveMonitor::hitsFollowTheScenario_data() {
@@ -142,6 +145,49 @@ void TestLiveMonitor::hitsFollowTheScenario() {
   core.link().comPort();
   QCOMPARE(stopped.count(), 1);
   QVERIFY(!monitor.isPolling());
+}
+
+// The scenario shipped with the simulator for trying every rule: a tone change inside a
+// hit, the end by squelch, a P25 hit, a hit cut at the maximum duration (and the scanner
+// moved on), a muted reception that is no hit, a search.
+void TestLiveMonitor::everyRuleOfTheRulesScenario() {
+  QFile file(QStringLiteral(VANTOR_SIM_DIR "/monitoring-rules.txt"));
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QList<vsim::Reception> scenario;
+  QString error;
+  QVERIFY2(vsim::ScenarioSource::parse(file.readAll(), &scenario, &error), qPrintable(error));
+  PtyScanner sim({}, "BCD996T");
+  QElapsedTimer clock;
+  sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
+  sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(scenario, false));
+
+  Core c;
+  c.useSerial(sim.device());
+  c.core.settings().setValue("StopLog", true);
+  c.core.settings().setValue("LogRecMaxDurationT", QTime(0, 0, 5));
+  LiveMonitor& monitor = c.core.monitor();
+  monitor.setAutoStart(true);
+  QStringList hits;
+  QList<qint64> durations;
+  bool p25 = false;
+  connect(&monitor, &LiveMonitor::hitLogged, [&](const TVTLogHit& h, int) {
+    hits << h.SystemName + "/" + h.ChannelName.trimmed();
+    durations << h.durationMs();
+    p25 = p25 || h.IsP25;
+  });
+  QSignalSpy toneChanges(&monitor.hits(), &HitMonitor::hitToneChanged);
+  QVERIFY(c.core.link().connectScanner());
+  QVERIFY(waitUntil([&] { return monitor.isPolling(); }, 20s));
+  clock.start();
+  QVERIFY2(waitUntil([&] { return hits.size() >= 5; }, 40s), qPrintable(hits.join(", ")));
+  QCOMPARE(hits, (QStringList{"County/Dispatch", "Metro/PD Dispatch", "County/Tac 1",
+                              "County/Tac 1", "(Search) Public Safety/"}));
+  QCOMPARE(toneChanges.count(), 1);
+  QVERIFY(p25);
+  // Ended by squelch after 3.5 s; cut at 5 s, the rest a hit of its own.
+  QVERIFY2(qAbs(durations[0] - 3500) < 600, qPrintable(QString::number(durations[0])));
+  QVERIFY2(qAbs(durations[2] - 5000) < 600, qPrintable(QString::number(durations[2])));
+  QVERIFY(c.logged().contains("REC: Maximum record/log time reached, stopping recording/hit. ()"));
 }
 
 QTEST_MAIN(TestLiveMonitor)

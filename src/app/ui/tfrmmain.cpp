@@ -16,6 +16,7 @@
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
 #include "monitor/livemonitor.h"
+#include "monitor/ui/monitorcontrols.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
 
@@ -183,6 +184,11 @@ void TfrmMain::buildFeatureControls() {
   frmRadioSettings = radio->settingsWindow;
   frmStatus = radio->statusWindow;
   frmLockouts = radio->lockoutsWindow;
+
+  auto* vfoBar = addToolBar(tr("Quick VFO"));
+  vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));
+  vfoBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
 }
 
 void TfrmMain::mnuFileExportClick() {

@@ -29,6 +29,7 @@ class TfrmRadioSettings;
 class TfrmStatus;
 class TfrmSerial;
 class MainMenu;
+class MonitorControls;
 class TransferControls;
 class VantorCore;
 
@@ -79,6 +80,7 @@ public:
   QAction* btnBarDisconnect = nullptr;
   QAction* btnBarDownload = nullptr;
   QAction* btnBarUpload = nullptr;
+  MonitorControls* monitorControls = nullptr;
   QAction* mnuFileConnect = nullptr;
   QAction* mnuFileDisconnect = nullptr;
   QAction* mnuOptionsSerial = nullptr;

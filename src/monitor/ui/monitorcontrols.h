@@ -1,0 +1,66 @@
+#pragma once
+
+// Live monitoring in the main window: the scanner's display lines in a panel of their own,
+// the receive and radio status in the status bar, the tray announcement of each hit, and
+// the five quick VFO buttons with their editor in the Radio menu. Scanner texts are shown as
+// plain text only.
+
+#include "monitor/loghit.h"
+
+#include <QObject>
+#include <array>
+
+class MainMenu;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class Tuner;
+class VantorCore;
+class VfoPresets;
+
+class MonitorControls : public QObject {
+  Q_OBJECT
+public:
+  MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QStatusBar& statusBar,
+                  QMainWindow* window);
+  ~MonitorControls() override;
+
+  std::array<QAction*, 5> barVFO{};
+  std::array<QAction*, 5> editVFO{};
+  QMenu* mnuEditQuickVFO = nullptr;
+  QLabel* lblStatusRecv = nullptr;
+  QLabel* lblStatusRadio = nullptr;
+  QDockWidget* displayPanel = nullptr;
+  std::array<QLabel*, 8> lcd{};
+
+  VfoPresets& presets() { return *presets_; }
+  // Tunes to preset n (from 0); false, with the user told why, when it cannot.
+  bool tuneVFO(int n);
+  // Edits preset n (from 0) in the VFO window.
+  void openVFO(int n);
+
+  // The text a tray balloon shows for a hit (guiState()/doBall()).
+  static QString balloonText(const TVTLogHit& hit);
+  // Announces the hit in the tray, or without one in the status bar.
+  void doBall(const TVTLogHit& hit);
+
+private:
+  void guiState();
+  void showPresetName(int n);
+  void showTransfer();
+
+  VantorCore& core_;
+  QMainWindow* window_;
+  QStatusBar& statusBar_;
+  VfoPresets* presets_;
+  std::unique_ptr<Tuner> tuner_;
+  QSystemTrayIcon* tray_ = nullptr;
+  QTimer* trayTimer_ = nullptr;
+  bool noTrayNoted_ = false;
+};
