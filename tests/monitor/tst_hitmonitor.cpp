@@ -71,6 +71,7 @@ private slots:
   void trunkedHit();
   void display();
   void recordingThatCannotStart();
+  void maximumDurationWhileHeld();
 };
 
 void TestHitMonitor::hits_data() {
@@ -186,6 +187,33 @@ void TestHitMonitor::recordingThatCannotStart() {
   QCOMPARE(failed.first().first().toString(),
            QString("Hits cannot be recorded: The sound card is busy. They are logged without "
                    "audio."));
+}
+
+// Past the maximum duration a held scanner keeps its hit when the settings say so.
+void TestHitMonitor::maximumDurationWhileHeld() {
+  Fixture f;
+  MonitorSettings s = f.monitor.settings();
+  s.stopLog = true;
+  s.maxDurationSeconds = 2;
+  f.monitor.applySettings(s);
+  f.log.setEnabled(true);
+  QStringList sts{"11111111", QString(QChar(141)) + QChar(142) + QChar(143) + QChar(144), ""};
+  for (int n = 2; n <= 8; ++n)
+    sts << ""
+        << "";
+  sts << "0"
+      << "0"
+      << "0"
+      << "0";
+  f.monitor.statusReply(sts);
+  QVERIFY(f.monitor.held());
+  f.feed({kFire});
+  QVERIFY(f.monitor.tmrStopRecording.isActive());
+  f.clock += 5;
+  f.monitor.stopRecordingTick();
+  QVERIFY(!f.monitor.tmrStopRecording.isActive());
+  QVERIFY(f.monitor.hit().Active);
+  QVERIFY(f.log.lines().filter("configured to ignore as scanner is held").size() == 1);
 }
 
 QTEST_GUILESS_MAIN(TestHitMonitor)
