@@ -52,15 +52,8 @@ MonitorControls::MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar
   connect(presets_, &VfoPresets::presetChanged, this, &MonitorControls::showPresetName);
   menu.add(MainMenu::Place::Radio, mnuEditQuickVFO->menuAction());
 
-  // The receive and radio status; scanner texts as plain text only.
-  lblStatusRecv = new QLabel(tr("Receive Status: Idle"), window);
-  lblStatusRadio = new QLabel(tr("Radio Status: Idle/Scanning"), window);
-  for (QLabel* l : {lblStatusRecv, lblStatusRadio}) {
-    l->setTextFormat(Qt::PlainText);
-    statusBar.addWidget(l);
-  }
-
-  // The scanner's display.
+  // The scanner's display, with the receive and radio status under it; scanner texts as
+  // plain text only.
   displayPanel = new QDockWidget(tr("Scanner Display"), window);
   displayPanel->setObjectName(QStringLiteral("dockDisplay"));
   auto* lines = new QWidget(displayPanel);
@@ -75,6 +68,15 @@ MonitorControls::MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar
     lcd[size_t(i)]->setAutoFillBackground(true);
     layout->addWidget(lcd[size_t(i)]);
   }
+  lblStatusRecv = new QLabel(tr("Receive Status: Idle"), lines);
+  lblStatusRadio = new QLabel(tr("Radio Status: Idle/Scanning"), lines);
+  layout->addSpacing(8);
+  for (QLabel* l : {lblStatusRecv, lblStatusRadio}) {
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    layout->addWidget(l);
+  }
+  layout->addStretch(1);
   displayPanel->setWidget(lines);
   window->addDockWidget(Qt::RightDockWidgetArea, displayPanel);
 
