@@ -6,7 +6,12 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "files/settings.h"
+#include "link/commandqueue.h"
+#include "link/scannerlink.h"
+#include "linkfixture.h"
 #include "model/codes.h"
+#include "model/programmingbrowser.h"
+#include "model/programminggridmodel.h"
 #include "monitor/hitmonitor.h"
 #include "monitor/livemonitor.h"
 #include "monitor/ui/monitorcontrols.h"
@@ -21,8 +26,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTimer>
 #include <QtTest>
+
+using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TVTLogHit)
 
@@ -52,6 +60,7 @@ private slots:
   void editPreset();
   void steps_data();
   void steps();
+  void gridRowTunes();
 };
 
 void TestMonitorWindow::balloonText_data() {
@@ -146,6 +155,38 @@ void TestMonitorWindow::steps() {
   QFETCH(int, step);
   QCOMPARE(VfoPresets::stepOf(item), step);
   QCOMPARE(VfoPresets::stepItems().at(VfoPresets::stepItemOf(step)), item);
+}
+
+// Tune on the programming grid's pop-up: a channel row tunes the scanner to that channel.
+void TestMonitorWindow::gridRowTunes() {
+  linktest::PtyScanner sim({}, "BCD396T");
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  VantorCore& core = w.core();
+  ProgrammingStore& store = core.store();
+  const int sp = store.addSystem("CNV", "County");
+  const qint32 group = store.groups[store.addGroup(store.systems[sp].Index, "C", "Fire")].Index;
+  const int cp = store.addChannel(store.systems[sp].Index, group);
+  store.channels.modify(cp, [](TVTChannel& c) {
+    c.Frequency = "01545000";
+    c.Modulation = "NFM";
+  });
+  core.browser().grid().showChannels(group);
+  w.lstPrg->setCurrentIndex(w.lstPrg->model()->index(0, 0));
+  QVERIFY(!w.monitorControls->mnuPrgTune->isEnabled());
+  QVERIFY(w.lstPrg->actions().contains(w.monitorControls->mnuPrgTune));
+  core.settings().setValue("ConnectMethod", 0);
+  core.settings().setValue("SerialPort", sim.device());
+  core.settings().setValue("SerialBaud", "115200");
+  core.applyLinkSettings();
+  QVERIFY(core.link().connectScanner());
+  QVERIFY(waitUntil([&] { return w.monitorControls->mnuPrgTune->isEnabled(); }, 20s));
+  core.monitor().stop();
+  QVERIFY(waitUntil([&] { return core.link().queue()->isIdle(); }, 20s));
+  QVERIFY(w.monitorControls->tuneGridRow());
+  QVERIFY(waitUntil([&] { return core.link().queue()->isIdle(); }, 20s));
+  QVERIFY(sim.scanner.handle("GLG").startsWith("GLG,01545000,NFM"));
+  QCOMPARE(prompter.texts(), QStringList());
 }
 
 QTEST_MAIN(TestMonitorWindow)

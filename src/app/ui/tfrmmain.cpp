@@ -189,6 +189,7 @@ void TfrmMain::buildFeatureControls() {
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));
   vfoBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
+  monitorControls->attachGrid(lstPrg);
 }
 
 void TfrmMain::mnuFileExportClick() {

@@ -7,7 +7,10 @@
 #include "files/settings.h"
 #include "link/scannerlink.h"
 #include "model/codes.h"
+#include "model/programmingbrowser.h"
+#include "model/programminggridmodel.h"
 #include "model/scannermodel.h"
+#include "monitor/gridtune.h"
 #include "monitor/hitmonitor.h"
 #include "monitor/livemonitor.h"
 #include "monitor/monitorpoll.h"
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -51,6 +55,11 @@ MonitorControls::MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar
   }
   connect(presets_, &VfoPresets::presetChanged, this, &MonitorControls::showPresetName);
   menu.add(MainMenu::Place::Radio, mnuEditQuickVFO->menuAction());
+  mnuPrgTune = MainMenu::action(this, tr("&Tune to Selected Channel"), "mnuPrgTune");
+  mnuPrgTune->setToolTip(tr("Tune the scanner to the channel or trunk frequency selected in the "
+                            "programming grid"));
+  connect(mnuPrgTune, &QAction::triggered, this, &MonitorControls::tuneGridRow);
+  menu.add(MainMenu::Place::Radio, mnuPrgTune);
 
   // The scanner's display, with the receive and radio status under it; scanner texts as
   // plain text only.
@@ -125,6 +134,30 @@ void MonitorControls::guiState() {
   const bool connected = core_.link().radioConnected();
   for (QAction* a : barVFO)
     a->setEnabled(connected);
+  mnuPrgTune->setEnabled(connected);
+}
+
+void MonitorControls::attachGrid(QTableView* grid) {
+  grid_ = grid;
+  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  grid->addAction(mnuPrgTune);
+}
+
+bool MonitorControls::tuneGridRow() {
+  if (!grid_ || !grid_->currentIndex().isValid())
+    return false;
+  const ProgrammingGridModel& model = core_.browser().grid();
+  const auto target =
+      gridTuneTarget(core_.store(), model.mode(), model.recordIndex(grid_->currentIndex().row()));
+  // A talkgroup row has nothing to tune to.
+  if (!target)
+    return false;
+  QString why;
+  if (!tuner_->tune(target->frequency, target->modulation, 0, target->attenuation, &why)) {
+    core_.prompter().error(why);
+    return false;
+  }
+  return true;
 }
 
 void MonitorControls::showPresetName(int n) {

@@ -18,6 +18,7 @@ class QMainWindow;
 class QMenu;
 class QStatusBar;
 class QSystemTrayIcon;
+class QTableView;
 class QTimer;
 class QToolBar;
 class Tuner;
@@ -34,6 +35,7 @@ public:
   std::array<QAction*, 5> barVFO{};
   std::array<QAction*, 5> editVFO{};
   QMenu* mnuEditQuickVFO = nullptr;
+  QAction* mnuPrgTune = nullptr;
   QLabel* lblStatusRecv = nullptr;
   QLabel* lblStatusRadio = nullptr;
   QDockWidget* displayPanel = nullptr;
@@ -44,6 +46,9 @@ public:
   bool tuneVFO(int n);
   // Edits preset n (from 0) in the VFO window.
   void openVFO(int n);
+  // Offers Tune on the programming grid's pop-up menu; it tunes to the selected row.
+  void attachGrid(QTableView* grid);
+  bool tuneGridRow();
 
   // The text a tray balloon shows for a hit (guiState()/doBall()).
   static QString balloonText(const TVTLogHit& hit);
@@ -63,4 +68,5 @@ private:
   QSystemTrayIcon* tray_ = nullptr;
   QTimer* trayTimer_ = nullptr;
   bool noTrayNoted_ = false;
+  QTableView* grid_ = nullptr;
 };
