@@ -61,6 +61,7 @@ private slots:
   void steps_data();
   void steps();
   void gridRowTunes();
+  void displayColours();
 };
 
 void TestMonitorWindow::balloonText_data() {
@@ -187,6 +188,21 @@ void TestMonitorWindow::gridRowTunes() {
   QVERIFY(waitUntil([&] { return core.link().queue()->isIdle(); }, 20s));
   QVERIFY(sim.scanner.handle("GLG").startsWith("GLG,01545000,NFM"));
   QCOMPARE(prompter.texts(), QStringList());
+}
+
+// The display takes the colour of the signal level only with signal colours on, and not
+// between hits while the squelch rule is on.
+void TestMonitorWindow::displayColours() {
+  Settings settings;
+  const QColor lcd = remotePanelColours(settings).display;
+  const QColor level3 = colourFromSetting(settings.integer("ColourRadioSig3"));
+  QCOMPARE(MonitorControls::displayColour(settings, 3, true), lcd);
+  settings.setValue("ColourRadioSig", true);
+  QCOMPARE(MonitorControls::displayColour(settings, 3, true), level3);
+  QCOMPARE(MonitorControls::displayColour(settings, 3, false), lcd);
+  QCOMPARE(MonitorControls::displayColour(settings, 0, true), lcd);
+  settings.setValue("ColourRadioSigSql", false);
+  QCOMPARE(MonitorControls::displayColour(settings, 3, false), level3);
 }
 
 QTEST_MAIN(TestMonitorWindow)

@@ -105,6 +105,8 @@ MonitorControls::MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar
             l->setBackgroundRole(style.reversed ? QPalette::Highlight : QPalette::Window);
             l->setText(text);
           });
+  connect(&hits, &HitMonitor::indicatorsChanged, this,
+          [this](int signal, bool, int) { showIndicators(signal); });
   connect(&hits, &HitMonitor::hitStarted, this, &MonitorControls::doBall);
   connect(&hits, &HitMonitor::hitToneChanged, this, &MonitorControls::doBall);
   connect(&hits, &HitMonitor::recordingFailed, this,
@@ -165,6 +167,25 @@ void MonitorControls::showPresetName(int n) {
   barVFO[size_t(n)]->setText(p.Name);
   barVFO[size_t(n)]->setToolTip(
       tr("Tune to %1 MHz %2").arg(scannerToDisplayFreq(p.Frequency), p.Modulation));
+}
+
+QColor MonitorControls::displayColour(const Settings& settings, int signal, bool hitActive) {
+  const QColor plain = remotePanelColours(settings).display;
+  if (!settings.flag(QStringLiteral("ColourRadioSig")) || signal < 1 || signal > 5)
+    return plain;
+  if (settings.flag(QStringLiteral("ColourRadioSigSql")) && !hitActive)
+    return plain;
+  return colourFromSetting(settings.integer(QStringLiteral("ColourRadioSig%1").arg(signal)));
+}
+
+void MonitorControls::showIndicators(int signal) {
+  const QColor colour =
+      displayColour(core_.settings(), signal, core_.monitor().hits().hit().Active);
+  for (QLabel* l : lcd) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, colour);
+    l->setPalette(p);
+  }
 }
 
 void MonitorControls::showTransfer() {

@@ -12,6 +12,8 @@
 
 class MainMenu;
 class QAction;
+class QColor;
+class Settings;
 class QDockWidget;
 class QLabel;
 class QMainWindow;
@@ -50,6 +52,10 @@ public:
   void attachGrid(QTableView* grid);
   bool tuneGridRow();
 
+  // The display's background: the LCD or backlight colour, or with signal colours on the
+  // colour of the signal level (not between hits when the squelch rule says so).
+  static QColor displayColour(const Settings& settings, int signal, bool hitActive);
+
   // The text a tray balloon shows for a hit (guiState()/doBall()).
   static QString balloonText(const TVTLogHit& hit);
   // Announces the hit in the tray, or without one in the status bar.
@@ -59,6 +65,7 @@ private:
   void guiState();
   void showPresetName(int n);
   void showTransfer();
+  void showIndicators(int signal);
 
   VantorCore& core_;
   QMainWindow* window_;
