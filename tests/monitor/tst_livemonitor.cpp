@@ -184,9 +184,10 @@ void TestLiveMonitor::everyRuleOfTheRulesScenario() {
                               "County/Tac 1", "(Search) Public Safety/"}));
   QCOMPARE(toneChanges.count(), 1);
   QVERIFY(p25);
-  // Ended by squelch after 3.5 s; cut at 5 s, the rest a hit of its own.
+  // Ended by squelch after 3.5 s; cut at 5 s or a little after, the rest a hit of its own.
   QVERIFY2(qAbs(durations[0] - 3500) < 600, qPrintable(QString::number(durations[0])));
-  QVERIFY2(qAbs(durations[2] - 5000) < 600, qPrintable(QString::number(durations[2])));
+  // The maximum duration is checked once a second: the cut comes within a second after it.
+  QVERIFY2(durations[2] > 4900 && durations[2] < 6600, qPrintable(QString::number(durations[2])));
   QVERIFY(c.logged().contains("REC: Maximum record/log time reached, stopping recording/hit. ()"));
 }
 
