@@ -18,6 +18,7 @@
 #include "transferstart.h"
 #include "uploadindexes.h"
 #include "uploadlines.h"
+#include "uploadtext.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -25,6 +26,8 @@
 
 using namespace std::chrono_literals;
 using Kind = UploadIndexes::Kind;
+using uploadtext::n;
+using uploadtext::quoted;
 
 namespace {
 
@@ -34,14 +37,6 @@ const QString kEmptyStore = QStringLiteral(
 const QString kNoneChosen = QStringLiteral("You must select at least one system to send.");
 // At most this many refused lines and skipped records are named in the final message.
 constexpr int kNamed = 10;
-
-QString n(qint64 v) {
-  return QString::number(v);
-}
-
-QString quoted(const QString& text) {
-  return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 QString replyText(const QString& code, const QString& payload) {
   return payload.isEmpty() ? code : code + QLatin1Char(',') + payload;
@@ -179,8 +174,12 @@ std::optional<Uploader::Answer> Uploader::ask(const QString& line, const QString
 
 std::optional<qint32> Uploader::create(const CommandLine& line, const QString& what) {
   const std::optional<QString> text = line.text();
-  if (!text)
+  if (!text) {
+    // Callers check their lines first; a create that still cannot be built stops the run.
+    stop(QStringLiteral("the create line for ") + what + QStringLiteral(" cannot be built (") +
+         line.error() + QLatin1Char(')'));
     return std::nullopt;
+  }
   const std::optional<Answer> a = ask(*text, what);
   if (!a)
     return std::nullopt;

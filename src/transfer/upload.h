@@ -105,7 +105,6 @@ private:
   // failed.
   bool proceed();
   void writeTrunk(int systemPos, const TVTSystem& system);
-  void counted();
 
   // Queues a line whose answer is checked as it comes; false when the link refused it.
   bool post(const CommandLine& line, const QString& what);

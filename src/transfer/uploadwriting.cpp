@@ -15,26 +15,17 @@
 #include "upload.h"
 #include "uploadindexes.h"
 #include "uploadlines.h"
+#include "uploadtext.h"
 
 using Kind = UploadIndexes::Kind;
+using uploadtext::n;
+using uploadtext::quoted;
 
 namespace {
-
-QString n(qint64 v) {
-  return QString::number(v);
-}
-
-QString quoted(const QString& text) {
-  return QLatin1Char('"') + text + QLatin1Char('"');
-}
 
 const QString kConventional = QStringLiteral("CNV");
 
 } // namespace
-
-void Uploader::counted() {
-  ++recordsWritten_;
-}
 
 bool Uploader::writeSystems(const SystemSelection& selection) {
   ProgrammingStore& store = c_.store;
@@ -84,7 +75,7 @@ bool Uploader::writeSystems(const SystemSelection& selection) {
     written_ << s.Name;
     post(systemLine(store.systems[p], *index, layout, force), what);
     log(QStringLiteral("setSystem(): Programmed system ") + s.Name + QLatin1Char(' ') + s.Type);
-    counted();
+    ++recordsWritten_;
     if (s.Type.toUpper() != kConventional)
       writeTrunk(p, store.systems[p]);
   }
@@ -189,7 +180,7 @@ bool Uploader::writeSites() {
     for (int b : indexes_->siteBandplans(p))
       if (!store.bandplans[b].Delete)
         post(bandplanLine(store.bandplans[b], index), what + QStringLiteral(" (bandplan)"));
-    counted();
+    ++recordsWritten_;
   }
   return proceed();
 }
@@ -238,7 +229,7 @@ bool Uploader::writeGroups() {
     if (advanced && sys.Type.toUpper() != QLatin1String("LTR"))
       log(QStringLiteral("sendPrg: Skipping reorder for trunk frequencies as this is a scanner "
                          "that supports sites, not groups."));
-    counted();
+    ++recordsWritten_;
   }
   return proceed();
 }
@@ -288,7 +279,7 @@ bool Uploader::writeLeaves() {
     indexes_->take(Kind::TrunkFrequency, p, *index);
     log(QStringLiteral("requesting send for trunk"));
     post(trunkFrequencyLine(store.trunkFrequencies[p], *index, layout), what);
-    counted();
+    ++recordsWritten_;
   }
 
   count = 0;
@@ -310,7 +301,7 @@ bool Uploader::writeLeaves() {
       return false;
     indexes_->take(Kind::Talkgroup, p, *index);
     post(talkgroupLine(store.talkgroups[p], *index, layout), what);
-    counted();
+    ++recordsWritten_;
   }
 
   count = 0;
@@ -337,7 +328,7 @@ bool Uploader::writeLeaves() {
     post(channelLine(store.channels[p], *index, layout, force), what);
     log(QStringLiteral("setChannel(): Programmed channel ") + ch.Name + QLatin1Char(' ') +
         ch.Frequency);
-    counted();
+    ++recordsWritten_;
   }
   return proceed();
 }

@@ -95,16 +95,7 @@ MonitorControls::MonitorControls(VantorCore& core, MainMenu& menu, QToolBar& bar
             lblStatusRecv->setText(receive);
             lblStatusRadio->setText(radio);
           });
-  connect(&hits, &HitMonitor::displayLine, this,
-          [this](int line, const QString& text, display::Style style) {
-            QLabel* l = lcd[size_t(line - 1)];
-            QFont f = l->font();
-            f.setUnderline(style.underlined);
-            l->setFont(f);
-            l->setForegroundRole(style.reversed ? QPalette::HighlightedText : QPalette::WindowText);
-            l->setBackgroundRole(style.reversed ? QPalette::Highlight : QPalette::Window);
-            l->setText(text);
-          });
+  connect(&hits, &HitMonitor::displayLine, this, &MonitorControls::showLine);
   connect(&hits, &HitMonitor::indicatorsChanged, this,
           [this](int signal, bool, int) { showIndicators(signal); });
   connect(&hits, &HitMonitor::hitStarted, this, &MonitorControls::doBall);
@@ -189,17 +180,21 @@ void MonitorControls::showIndicators(int signal) {
 }
 
 void MonitorControls::showTransfer() {
-  static const QStringList wait{QString(),
-                                QStringLiteral("Communicating"),
-                                QString(),
-                                QString(),
-                                QStringLiteral("Please"),
-                                QStringLiteral("Wait"),
-                                QString(),
-                                QString(),
-                                QString()};
-  for (int i = 0; i < 8; ++i)
-    lcd[size_t(i)]->setText(wait.value(i + 1));
+  // "Communicating" on line 1, "Please" on line 4, "Wait" on line 5.
+  static const std::array<QString, 8> wait{QStringLiteral("Communicating"), QString(), QString(),
+                                           QStringLiteral("Please"), QStringLiteral("Wait")};
+  for (size_t i = 0; i < lcd.size(); ++i)
+    showLine(int(i) + 1, wait[i], {});
+}
+
+void MonitorControls::showLine(int line, const QString& text, display::Style style) {
+  QLabel* l = lcd[size_t(line - 1)];
+  QFont f = l->font();
+  f.setUnderline(style.underlined);
+  l->setFont(f);
+  l->setForegroundRole(style.reversed ? QPalette::HighlightedText : QPalette::WindowText);
+  l->setBackgroundRole(style.reversed ? QPalette::Highlight : QPalette::Window);
+  l->setText(text);
 }
 
 bool MonitorControls::tuneVFO(int n) {

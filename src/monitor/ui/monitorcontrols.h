@@ -5,6 +5,7 @@
 // the five quick VFO buttons with their editor in the Radio menu. Scanner texts are shown as
 // plain text only.
 
+#include "monitor/displaydecoder.h"
 #include "monitor/loghit.h"
 
 #include <QObject>
@@ -65,6 +66,8 @@ private:
   void guiState();
   void showPresetName(int n);
   void showTransfer();
+  // Display line n (from 1) in its style.
+  void showLine(int line, const QString& text, display::Style style);
   void showIndicators(int signal);
 
   VantorCore& core_;
