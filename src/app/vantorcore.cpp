@@ -15,7 +15,11 @@
 #include "model/integrity.h"
 #include "model/limitscheck.h"
 #include "model/programmingbrowser.h"
+#include "monitor/hitlog.h"
+#include "monitor/knownhits.h"
 #include "monitor/livemonitor.h"
+#include "monitor/logautosave.h"
+#include "monitor/logautostore.h"
 #include "vantorversion.h"
 
 #include <QDir>
@@ -37,7 +41,9 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
       radioSettings_(
           new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
-      monitor_(new LiveMonitor(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)) {
+      monitor_(new LiveMonitor(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
+      logs_(new HitLog(*log_, this)), logAutoSave_(new LogAutoSave(*logs_, *log_, this)),
+      logAutoStore_(new LogAutoStore(*store_, model_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
@@ -55,6 +61,7 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     CommandSetConversion(*nativeFile_, *store_, model_, *settings_, *status_, *log_)
         .convert(previousSet);
   });
+  wireLogs();
   // New records always take the Defaults window's current values.
   connect(settings_, &Settings::changed, this, [this](const QString& key) {
     if (key.startsWith(QLatin1String("Def")))
@@ -63,6 +70,48 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
 }
 
 VantorCore::~VantorCore() = default;
+
+void VantorCore::applyLogSettings() {
+  const LogSettings logSettings = settings_->logs();
+  logs_->applySettings(logSettings);
+  logAutoSave_->applySettings(logSettings);
+  logAutoStore_->applySettings(logSettings);
+  SummaryLogModel& summary = logs_->summary();
+  summary.setColours({colourFromSetting(logSettings.colourUnknown),
+                      colourFromSetting(logSettings.colourKnown),
+                      colourFromSetting(logSettings.colourKnownTone)});
+}
+
+void VantorCore::wireLogs() {
+  applyLogSettings();
+  connect(settings_, &Settings::changed, this, [this] { applyLogSettings(); });
+  connect(monitor_, &LiveMonitor::hitLogged, logs_,
+          [this](const TVTLogHit& hit, int known) { logs_->logHit(hit, known); });
+  connect(logs_, &HitLog::hitWritten, logAutoStore_, &LogAutoStore::logAutoStore);
+  // Rows are coloured by how their channel stands in the programming, worked out once per
+  // row and again after the programming changed.
+  logs_->summary().setClassifier([this](const SummaryRow& row) {
+    const auto& c = row.columns;
+    const int result = monitor_->known().arrayIsKnownHit(
+        c[SummaryRow::System], c[SummaryRow::Group], c[SummaryRow::Tone], c[SummaryRow::Frequency],
+        c[SummaryRow::Channel]);
+    log(QStringLiteral("lstLogCustomDrawItem(") + c[SummaryRow::System] + QStringLiteral(", ") +
+        c[SummaryRow::Group] + QStringLiteral(", ") + c[SummaryRow::Channel] +
+        QStringLiteral(" is ") + QString::number(result));
+    return result;
+  });
+  connect(store_, &ProgrammingStore::treeRebuildRequested, logs_,
+          [this] { logs_->summary().invalidateClassification(); });
+  connect(store_, &ProgrammingStore::busyChanged, logs_, [this](bool busy) {
+    if (!busy)
+      logs_->summary().invalidateClassification();
+  });
+  // The logs are saved on their timer while a scanner is connected.
+  connect(dispatcher_, &ResponseDispatcher::scannerConnected, logAutoSave_,
+          [this] { logAutoSave_->tmrAutoSave.start(); });
+  connect(link_, &ScannerLink::disconnecting, logAutoSave_,
+          [this] { logAutoSave_->tmrAutoSave.stop(); });
+}
 
 void VantorCore::log(const QString& message) {
   log_->log(message);

@@ -24,7 +24,10 @@ class NativeFile;
 class ProgrammingBrowser;
 class ProgrammingFileCommands;
 class Prompter;
+class HitLog;
 class LiveMonitor;
+class LogAutoSave;
+class LogAutoStore;
 class RadioSettings;
 class ResponseDispatcher;
 class ScannerLink;
@@ -59,6 +62,10 @@ public:
   // The scanner's general settings, the battery and the global lockouts.
   RadioSettings& radioSettings() { return *radioSettings_; }
   LiveMonitor& monitor() { return *monitor_; }
+  // The summary, detail and time-line logs of the hits, their auto-save and auto-store.
+  HitLog& logs() { return *logs_; }
+  LogAutoSave& logAutoSave() { return *logAutoSave_; }
+  LogAutoStore& logAutoStore() { return *logAutoStore_; }
   // What the transfers (download, upload) work with.
   TransferContext transfers();
 
@@ -132,6 +139,9 @@ Q_SIGNALS:
   void settingsLoaded();
 
 private:
+  void wireLogs();
+  // The log settings to the logs, their auto-save and auto-store.
+  void applyLogSettings();
   std::unique_ptr<SettingsBackend> openSettings();
 
   Prompter* prompter_;
@@ -154,4 +164,7 @@ private:
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;
   LiveMonitor* monitor_;
+  HitLog* logs_;
+  LogAutoSave* logAutoSave_;
+  LogAutoStore* logAutoStore_;
 };

@@ -122,6 +122,8 @@ public:
   TransferSettings transfer() const;
   RadioOptions radio() const;
   MonitorSettings monitor() const;
+  LogSettings logs() const;
+  void setLogs(const LogSettings& logs);
 
 Q_SIGNALS:
   void changed(const QString& key);

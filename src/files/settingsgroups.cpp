@@ -128,3 +128,36 @@ MonitorSettings Settings::monitor() const {
   m.repeaterLookup = flag(QStringLiteral("UseRepeaterLookup"));
   return m;
 }
+
+LogSettings Settings::logs() const {
+  LogSettings l;
+  l.logging = flag(QStringLiteral("Logging"));
+  l.autoStore = flag(QStringLiteral("LogAutoStore"));
+  l.autoSave = flag(QStringLiteral("AutoSaveLogs"));
+  l.autoSaveFolder = text(QStringLiteral("AutoSavePath"));
+  l.autoSaveInterval = integer(QStringLiteral("AutoSaveLogsInterval"));
+  l.autoSaveOverwrite = flag(QStringLiteral("AutoSaveLogsOverwrite"));
+  l.clearDaily = flag(QStringLiteral("LogAutoClear"));
+  l.colourRows = flag(QStringLiteral("ColourLogs"));
+  l.colourKnown = integer(QStringLiteral("ColourLogsKnown"));
+  l.colourUnknown = integer(QStringLiteral("ColourLogsUnknown"));
+  l.colourKnownTone = integer(QStringLiteral("ColourLogsUnknownTone"));
+  l.chrono = flag(QStringLiteral("UseChrono"));
+  l.recordHits = flag(QStringLiteral("LogRecEnable"));
+  return l;
+}
+
+void Settings::setLogs(const LogSettings& l) {
+  setValue(QStringLiteral("Logging"), l.logging);
+  setValue(QStringLiteral("LogAutoStore"), l.autoStore);
+  setValue(QStringLiteral("AutoSaveLogs"), l.autoSave);
+  setValue(QStringLiteral("AutoSavePath"), l.autoSaveFolder);
+  setValue(QStringLiteral("AutoSaveLogsInterval"), l.autoSaveInterval);
+  setValue(QStringLiteral("AutoSaveLogsOverwrite"), l.autoSaveOverwrite);
+  setValue(QStringLiteral("LogAutoClear"), l.clearDaily);
+  setValue(QStringLiteral("ColourLogs"), l.colourRows);
+  setValue(QStringLiteral("ColourLogsKnown"), l.colourKnown);
+  setValue(QStringLiteral("ColourLogsUnknown"), l.colourUnknown);
+  setValue(QStringLiteral("ColourLogsUnknownTone"), l.colourKnownTone);
+  setValue(QStringLiteral("UseChrono"), l.chrono);
+}

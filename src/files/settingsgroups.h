@@ -66,3 +66,20 @@ struct MonitorSettings {
   bool balloonSquelch = true;  // the balloon goes when the hit ends
   bool repeaterLookup = true;
 };
+
+// What the logs keep, where they are saved and how their rows are coloured.
+struct LogSettings {
+  bool logging = true;           // hits are written to the logs
+  bool autoStore = false;        // new conventional hits become channels of "AutoStore"
+  bool autoSave = false;         // the logs are saved on a timer
+  QString autoSaveFolder;        // where; empty: the program's data folder
+  int autoSaveInterval = 0;      // ticks of the auto-save timer between saves, less one
+  bool autoSaveOverwrite = true; // one pair of files per run, rewritten each time
+  bool clearDaily = false;       // the logs are saved and cleared at midnight
+  bool colourRows = false;
+  qint32 colourKnown = 126239424;
+  qint32 colourUnknown = 65535;
+  qint32 colourKnownTone = 8454143;
+  bool chrono = false;     // the time line
+  bool recordHits = false; // hits are recorded: the detail log names their audio
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+// Comma-separated text as RFC 4180 writes it: a field is quoted only when it holds a comma,
+// a quote or a line break, and quotes inside are doubled. The reader takes quoted and plain
+// files alike, CR LF or LF line ends, and a final line end without an empty record after it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace csv {
+
+QString field(const QString& text);
+// The fields joined by commas, without a line end.
+QString line(const QStringList& fields);
+// Every record of text; a line break inside quotes belongs to its field.
+QList<QStringList> records(const QString& text);
+
+} // namespace csv
