@@ -10,6 +10,8 @@
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 
+#include <QLocale>
+
 namespace {
 
 // The frequency of a detail entry: its first field without the unit.
@@ -18,6 +20,16 @@ QString entryFrequency(const DetailEntry& entry) {
 }
 
 } // namespace
+
+std::optional<QString> LogCommands::scannerForm(const QString& frequency) const {
+  // A row of a log written elsewhere may hold anything; the conversion would turn a value
+  // out of range into a real frequency.
+  bool ok = false;
+  const double mhz = QLocale::c().toDouble(frequency.trimmed(), &ok);
+  if (!ok || mhz < model_.capabilities().lowestFrequencyMhz || mhz > 1300.0)
+    return std::nullopt;
+  return displayToScannerFreq(frequency.trimmed(), model_.capabilities());
+}
 
 QString LogCommands::summaryFrequency(int row) const {
   if (row < 0 || row >= logs_.summary().size())
@@ -45,9 +57,11 @@ std::optional<LogTuneTarget> LogCommands::summaryTune(int row, bool forPreset) c
                        : QStringLiteral("logClick(): trunked hit, ignoring double click."));
     return std::nullopt;
   }
+  const std::optional<QString> scanner = scannerForm(frequency);
+  if (!scanner)
+    return std::nullopt;
   const QString back = QStringLiteral(" \\ ");
-  return LogTuneTarget{displayToScannerFreq(frequency, model_.capabilities()),
-                       r.columns[SummaryRow::Modulation],
+  return LogTuneTarget{*scanner, r.columns[SummaryRow::Modulation],
                        r.columns[SummaryRow::System] + back + r.columns[SummaryRow::Group] + back +
                            r.columns[SummaryRow::Channel]};
 }
@@ -66,8 +80,10 @@ std::optional<LogTuneTarget> LogCommands::detailTune(int group, int entry, bool 
     log_.log(QStringLiteral("dlogClick(): trunk hit, ignoring request to retune."));
     return std::nullopt;
   }
-  return LogTuneTarget{displayToScannerFreq(frequency, model_.capabilities()), e.fields.value(1),
-                       g.text};
+  const std::optional<QString> scanner = scannerForm(frequency);
+  if (!scanner)
+    return std::nullopt;
+  return LogTuneTarget{*scanner, e.fields.value(1), g.text};
 }
 
 std::optional<QPair<qint32, qint32>> LogCommands::findInProgramming(int row) const {
@@ -172,18 +188,19 @@ bool LogCommands::logLockout(const QString& frequency, QString* error) {
     log_.log(QStringLiteral("logLockout(): trunked hit, ignoring lockout."));
     return true;
   }
-  const QString scannerForm = displayToScannerFreq(frequency, model_.capabilities());
+  const std::optional<QString> scanner = scannerForm(frequency);
   const std::optional<QString> line =
-      CommandLine(QStringLiteral("LOF"))
-          .frequency(QStringLiteral("frequency"), scannerForm, false)
-          .text();
+      scanner ? CommandLine(QStringLiteral("LOF"))
+                    .frequency(QStringLiteral("frequency"), *scanner, false)
+                    .text()
+              : std::nullopt;
   if (!line)
     return fail(QStringLiteral("The frequency ") + frequency +
                 QStringLiteral(" cannot be locked out: it is not a frequency the scanner takes."));
   const QString operation = QStringLiteral("the global lockout");
   if (!link_.lease().claim(operation))
     return fail(link_.lease().busyMessage());
-  log_.log(QStringLiteral("logLockout(): adding global lockout for ") + scannerForm);
+  log_.log(QStringLiteral("logLockout(): adding global lockout for ") + *scanner);
   link_.queueCommand(QStringLiteral("PRG"));
   link_.queueCommand(*line);
   link_.queueCommand(QStringLiteral("EPG"));

@@ -53,6 +53,9 @@ public:
   QString detailFrequency(int group, int entry) const;
 
 private:
+  // A display frequency the model can receive, in the scanner's form.
+  std::optional<QString> scannerForm(const QString& frequency) const;
+
   HitLog& logs_;
   ProgrammingStore& store_;
   ScannerLink& link_;

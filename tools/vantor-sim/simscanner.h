@@ -43,6 +43,7 @@ public:
   void setMenuOpen(bool open) { menuOpen_ = open; }
   bool poweredOff() const { return poweredOff_; }
   bool held() const { return held_; }
+  const QStringList& globalLockouts() const { return globalLockouts_; }
 
   void setClock(std::function<qint64()> nowMs) { now_ = std::move(nowMs); }
   void setReceptions(std::unique_ptr<ReceptionSource> source) { receptions_ = std::move(source); }

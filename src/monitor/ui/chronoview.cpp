@@ -396,7 +396,7 @@ void ChronoView::paintLanes(QPainter& p, const QRect& dirty) {
     for (int n = from; n < to; ++n) {
       const QRect rect = itemRect(r, n);
       if (rect.intersects(area))
-        paintBar(p, items[n], rect);
+        paintBar(p, items[n], rect, headingWidth_);
     }
   }
 
@@ -410,7 +410,7 @@ void ChronoView::paintLanes(QPainter& p, const QRect& dirty) {
   p.restore();
 }
 
-void ChronoView::paintBar(QPainter& p, const ChronoItem& item, const QRect& r) {
+void ChronoView::paintBar(QPainter& p, const ChronoItem& item, const QRect& r, int timeLeft) {
   const QPalette& pal = palette();
   const QColor accent = pal.color(QPalette::Highlight);
   const QColor fill = mix(pal.color(QPalette::Base), accent, 0.3);
@@ -420,7 +420,9 @@ void ChronoView::paintBar(QPainter& p, const ChronoItem& item, const QRect& r) {
   p.setPen(QPen(accent, 1));
   p.drawPath(path);
 
-  const QRect inner = r.adjusted(6, 4, -4, -4);
+  // The texts of a bar that starts left of the view stay readable at the view's edge.
+  QRect inner = r.adjusted(6, 4, -4, -4);
+  inner.setLeft(std::max(inner.left(), timeLeft + 6));
   if (inner.width() < 8)
     return;
   QFont bold = font();

@@ -72,7 +72,7 @@ private:
   int labelStep() const;
 
   void paintLanes(QPainter& p, const QRect& dirty);
-  void paintBar(QPainter& p, const ChronoItem& item, const QRect& r);
+  void paintBar(QPainter& p, const ChronoItem& item, const QRect& r, int timeLeft);
   void paintHeadings(QPainter& p, const QRect& dirty);
   void paintRuler(QPainter& p, const QRect& dirty);
 
