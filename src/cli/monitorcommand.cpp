@@ -1,18 +1,23 @@
 // vantor-cli monitor: connects, polls the scanner for receptions and prints every hit when
-// it ends, until the time limit or Ctrl+C, then disconnects cleanly.
+// it ends, until the time limit or Ctrl+C, then disconnects cleanly. With --log the summary
+// and detail logs are kept in a folder as the desktop program's auto-save keeps them.
 
 #include "app/vantorcore.h"
+#include "base/csv.h"
 #include "base/waituntil.h"
 #include "cli/clicommand.h"
 #include "cli/clifailure.h"
 #include "cli/linkoptions.h"
 #include "cli/terminalprompter.h"
+#include "files/settings.h"
 #include "link/scannerlink.h"
 #include "model/codes.h"
 #include "monitor/knownhits.h"
 #include "monitor/livemonitor.h"
+#include "monitor/logautosave.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <atomic>
@@ -37,15 +42,6 @@ QString classification(int known) {
   }
 }
 
-// A CSV field, quoted when it holds a separator, a quote or a line end.
-QString csvField(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-    return text;
-  return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-         QLatin1Char('"');
-}
-
 QStringList fieldsOf(const TVTLogHit& hit, int known) {
   const QString when = QStringLiteral("yyyy-MM-dd hh:mm:ss");
   const QString what = hit.isTrunked() ? hit.Tgid : scannerToDisplayFreq(hit.Frequency);
@@ -66,6 +62,10 @@ void addOptions(QCommandLineParser& parser) {
                     QStringLiteral("Stop after N seconds (unless told, at Ctrl+C)."),
                     QStringLiteral("N")});
   parser.addOption({QStringLiteral("csv"), QStringLiteral("Print the hits as CSV with a header.")});
+  parser.addOption({QStringLiteral("log"),
+                    QStringLiteral("Keep the summary and detail logs in DIR, saved as the "
+                                   "desktop program's auto-save does and once more at the end."),
+                    QStringLiteral("DIR")});
 }
 
 int run(const QCommandLineParser& parser, const QStringList& args, TerminalPrompter& prompter) {
@@ -84,17 +84,31 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
       return cliFailure(QStringLiteral("--seconds takes a whole number of seconds above 0"));
   }
   const bool csv = parser.isSet(QStringLiteral("csv"));
+  const bool keepLogs = parser.isSet(QStringLiteral("log"));
+  if (keepLogs) {
+    const QString folder = QDir(parser.value(QStringLiteral("log"))).absolutePath();
+    if (!QDir().mkpath(folder))
+      return cliFailure(QStringLiteral("the log folder ") + folder +
+                        QStringLiteral(" cannot be made"));
+    LogSettings logs = core.settings().logs();
+    logs.logging = true;
+    logs.autoSave = true;
+    logs.autoSaveOverwrite = true;
+    logs.autoSaveFolder = folder;
+    core.settings().setLogs(logs);
+    core.logAutoSave().logPaths();
+    core.logAutoSave().tmrDaily.start();
+  }
   QTextStream out(stdout);
   QTextStream progress(stderr);
+  QObject::connect(&core.logAutoSave(), &LogAutoSave::problem,
+                   [&progress](const QString& message) { progress << message << Qt::endl; });
   LiveMonitor& monitor = core.monitor();
   monitor.setAutoStart(true);
   QObject::connect(&monitor, &LiveMonitor::hitLogged, [&](const TVTLogHit& hit, int known) {
     const QStringList fields = fieldsOf(hit, known);
     if (csv) {
-      QStringList quoted;
-      for (const QString& f : fields)
-        quoted << csvField(f);
-      out << quoted.join(QLatin1Char(',')) << Qt::endl;
+      out << csv::line(fields) << Qt::endl;
     } else {
       out << fields.join(QStringLiteral("  ")) << Qt::endl;
     }
@@ -126,6 +140,12 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
   // The hit in progress is printed as far as it was seen.
   monitor.stop();
   closeScannerLink(core.link(), 10s);
+  if (keepLogs) {
+    if (!core.logAutoSave().saveNow())
+      return cliFailure(QStringLiteral("the logs could not be saved"));
+    progress << "logs: " << core.logAutoSave().summaryPath() << ", "
+             << core.logAutoSave().detailPath() << Qt::endl;
+  }
   if (lost)
     return cliFailure(stoppedWhy.isEmpty() ? QStringLiteral("the link to the scanner was lost")
                                            : stoppedWhy);

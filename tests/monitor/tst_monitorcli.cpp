@@ -6,7 +6,9 @@
 #include "linkfixture.h"
 #include "simreception.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
 
@@ -43,6 +45,13 @@ struct Run {
   }
 };
 
+QStringList fileLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 class TestMonitorCli : public QObject {
@@ -61,8 +70,10 @@ void TestMonitorCli::printsEveryHit() {
       QList<vsim::Reception>{hit(1500, 1500, "01545000", "Fire \"A\"", "Dispatch"),
                              hit(3500, 1000, "04600250", "Police", "Tac 1")},
       false));
+  QTemporaryDir logs;
   Run run;
-  run.start({"monitor", "--serial", sim.device(), "--seconds", "7", "--csv"});
+  run.start({"monitor", "--serial", sim.device(), "--seconds", "7", "--csv", "--log",
+             logs.filePath("logs")});
   QVERIFY(waitUntil([&] { return run.process.readAllStandardError().contains("Ctrl+C"); }, 20s));
   clock.start();
   QVERIFY(run.waitEnd());
@@ -74,6 +85,22 @@ void TestMonitorCli::printsEveryHit() {
            qPrintable(run.lines[1]));
   QVERIFY2(run.lines[2].contains(",Police,Tac 1,unknown"), qPrintable(run.lines[2]));
   QVERIFY(!sim.scanner.programming());
+  // The logs, as auto-save keeps them: a summary row per channel, a group line and an entry
+  // per hit in the detail log.
+  const QStringList files = QDir(logs.filePath("logs")).entryList(QDir::Files);
+  QCOMPARE(files.size(), 2);
+  const QStringList summary = fileLines(logs.filePath("logs/" + files.filter("summary").value(0)));
+  QCOMPARE(summary.value(0),
+           "Number,First Hit,Last Hit,Hits,Frequency,Modulation,Tone,System,Group,Channel,Audio");
+  QCOMPARE(summary.size(), 3);
+  QVERIFY2(summary[1].startsWith("1,") &&
+               summary[1].endsWith(",1,154.5000,NFM,None,County,\"Fire \"\"A\"\"\",Dispatch,No"),
+           qPrintable(summary[1]));
+  const QStringList detail = fileLines(logs.filePath("logs/" + files.filter("detail").value(0)));
+  QCOMPARE(detail.value(0), "Channel,Mod,Time,Duration,Tone,Sig,Audio");
+  QCOMPARE(detail.value(1), "\"County / Fire \"\"A\"\" / Dispatch (154.5000 MHz)\"");
+  QVERIFY2(detail.value(2).startsWith("154.5000 MHz,NFM,"), qPrintable(detail.value(2)));
+  QCOMPARE(detail.size(), 5);
 }
 
 void TestMonitorCli::interruptEndsCleanly() {
