@@ -57,7 +57,10 @@ void TestMainWindow::startsWithProgrammingPageAndHiddenPanels() {
   ScriptedPrompter prompter;
   TfrmMain w(&prompter);
   w.show();
-  QCOMPARE(w.pgcMain->count(), 1);
+  // The programming, then the summary and detail logs; the time line only when asked for.
+  QCOMPARE(w.pgcMain->count(), 3);
+  QCOMPARE(w.pgcMain->tabText(1), "Summary Log");
+  QCOMPARE(w.pgcMain->tabText(2), "Detail Log");
   QCOMPARE(w.pgcMain->currentWidget(), w.tabPrg);
   QVERIFY(!w.isDebugPageVisible());
   for (QGroupBox* panel : {w.grpPrg, w.grpPrgSystem, w.grpPrgSite})
@@ -143,7 +146,8 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   for (const QAction* a : w.menuBar()->actions())
     if (a->isVisible())
       titles << a->text();
-  QCOMPARE(titles, (QStringList{"&File", "&Programming", "&Radio", "&Options", "&Help"}));
+  QCOMPARE(titles,
+           (QStringList{"&File", "&Programming", "&Radio", "&Logging", "&Options", "&Help"}));
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")), (QStringList{"&Connect", "&Disconnect", "-", "E&xit"}));
   QCOMPARE(entries(menu("mnuProgramming")),

@@ -16,6 +16,7 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
        "mnuProgramming",
        {Place::ProgrammingFile, Place::ProgrammingEdit, Place::ProgrammingScanner}},
       {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio}},
+      {QT_TR_NOOP("&Logging"), "mnuLogging", {Place::LoggingSwitches, Place::LoggingFiles}},
       {QT_TR_NOOP("&Options"),
        "mnuOptions",
        {Place::OptionsScanner, Place::OptionsProgram, Place::OptionsSystem,

@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window's menu bar, built once: File, Programming, Radio, Options and Help, each
+// The main window's menu bar, built once: File, Programming, Radio, Logging, Options and Help, each
 // cut into named places. A feature adds its actions to a place and never refers to
 // another feature's action; the separators between places fold away while a place is empty,
 // and a menu with nothing in it stays hidden.
@@ -22,6 +22,8 @@ public:
     ProgrammingEdit,    // clear and the like
     ProgrammingScanner, // read from and write to the scanner
     Radio,              // the scanner's status and lists
+    LoggingSwitches,    // what is logged and kept
+    LoggingFiles,       // the logs' files
     OptionsScanner,     // how to reach the scanner and its own settings
     OptionsProgram,     // the program's defaults and looks
     OptionsSystem,      // the computer's mixers and the like

@@ -16,6 +16,7 @@
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
 #include "monitor/livemonitor.h"
+#include "monitor/ui/logcontrols.h"
 #include "monitor/ui/monitorcontrols.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
@@ -190,6 +191,8 @@ void TfrmMain::buildFeatureControls() {
   vfoBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);
+  logControls = new LogControls(*core_, *menu_, *statusBar(), *pgcMain, tabPrg, lstPrgSysGrp,
+                                monitorControls->presets(), this);
 }
 
 void TfrmMain::mnuFileExportClick() {

@@ -29,6 +29,7 @@ class TfrmRadioSettings;
 class TfrmStatus;
 class TfrmSerial;
 class MainMenu;
+class LogControls;
 class MonitorControls;
 class TransferControls;
 class VantorCore;
@@ -81,6 +82,7 @@ public:
   QAction* btnBarDownload = nullptr;
   QAction* btnBarUpload = nullptr;
   MonitorControls* monitorControls = nullptr;
+  LogControls* logControls = nullptr;
   QAction* mnuFileConnect = nullptr;
   QAction* mnuFileDisconnect = nullptr;
   QAction* mnuOptionsSerial = nullptr;
