@@ -7,6 +7,7 @@
 #include "loghits.h"
 #include "model/codes.h"
 #include "monitor/hitlog.h"
+#include "monitor/logtext.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private slots:
   void csvRoundTrip_data();
   void csvRoundTrip();
   void reloadedRowsAndOldFiles();
+  void datesOfEitherForm();
 };
 
 void TestHitLog::newAndKnownHits() {
@@ -290,6 +292,22 @@ void TestHitLog::reloadedRowsAndOldFiles() {
   f.logs.logHit(hit("01545000"));
   QCOMPARE(f.summaryRow(0)[SummaryRow::Hits], "5");
   QCOMPARE(f.entries(0).size(), 2);
+}
+
+// Dates are written in one fixed form; logs from before it hold the locale's short date.
+void TestHitLog::datesOfEitherForm() {
+  const QDateTime when(QDate(2026, 3, 4), QTime(17, 5, 9));
+  QCOMPARE(logtext::dateTime(when), "2026-03-04 17:05:09");
+  QCOMPARE(logtext::parseDateTime("2026-03-04 17:05:09"), when);
+  const QLocale system = QLocale::system();
+  const QString localeForm =
+      system.toString(when.date(), QLocale::ShortFormat) + " " + when.time().toString("hh:mm:ss");
+  QDateTime read = logtext::parseDateTime(localeForm);
+  // A two-digit year reads as the last century; the day and the time are what matter.
+  QCOMPARE(read.time(), when.time());
+  QCOMPARE(read.date().month(), 3);
+  QCOMPARE(read.date().day(), 4);
+  QVERIFY(!logtext::parseDateTime("yesterday").isValid());
 }
 
 QTEST_GUILESS_MAIN(TestHitLog)

@@ -5,13 +5,17 @@
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
+#include "base/waituntil.h"
 #include "files/settings.h"
+#include "link/linklease.h"
+#include "linkfixture.h"
 #include "loghits.h"
 #include "model/codes.h"
 #include "model/programmingbrowser.h"
 #include "monitor/chronolog.h"
 #include "monitor/hitlog.h"
 #include "monitor/livemonitor.h"
+#include "monitor/logfiles.h"
 #include "monitor/ui/chronoview.h"
 #include "monitor/ui/logcontrols.h"
 #include "monitor/ui/monitorcontrols.h"
@@ -24,8 +28,11 @@
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+using namespace std::chrono_literals;
 
 using logtest::hit;
 
@@ -72,6 +79,7 @@ private slots:
   void copyToQuickVfo();
   void coloursWaitForTheProgramming();
   void timeLinePageOnDemand();
+  void logRowsTuneTheScanner();
 };
 
 void TestLogWindow::hitsReachThePages() {
@@ -189,6 +197,42 @@ void TestLogWindow::timeLinePageOnDemand() {
   QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), 3);
   win.logHit(hit("01545000"));
   QCOMPARE(win.logs().chrono().rowCount(), 1);
+}
+
+// A double click on a log row tunes the scanner to it; a row read from a log file whose
+// modulation the scanner does not know is refused with the reason, and nothing is sent.
+void TestLogWindow::logRowsTuneTheScanner() {
+  linktest::PtyScanner sim({}, "BCD396T");
+  Window win;
+  VantorCore& core = win.w.core();
+  QTemporaryDir dir;
+  QFile file(dir.filePath("old.csv"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("Number,First Hit,Last Hit,Hits,Frequency,Modulation,Tone,System,Group,Channel,Audio\n"
+             "1,2026-12-13 09:00:00,2026-12-13 09:00:00,1,154.5000,NFM,None,A,B,C,No\n"
+             "2,2026-12-13 09:00:00,2026-12-13 09:00:00,1,460.0250,XYZ;POF,None,A,B,D,No\n");
+  file.close();
+  LogFiles(core.logs(), core.store(), win.prompter, core.debugLog()).loadFrom(file.fileName());
+  core.settings().setValue("ConnectMethod", 0);
+  core.settings().setValue("SerialPort", sim.device());
+  core.settings().setValue("SerialBaud", "115200");
+  core.applyLinkSettings();
+  QVERIFY(core.link().connectScanner());
+  QVERIFY(waitUntil([&] { return win.c().mnuPopupSummaryTune->isEnabled(); }, 20s));
+  core.monitor().stop();
+  QVERIFY(waitUntil([&] { return core.link().queue()->isIdle() && !core.link().lease().isHeld(); },
+                    20s));
+  win.selectSummary(1);
+  win.prompter.answer(Prompter::Button::Ok);
+  win.c().mnuPopupSummaryTune->trigger();
+  QCOMPARE(win.prompter.texts().size(), 1);
+  QVERIFY2(win.prompter.texts()[0].startsWith("The scanner cannot be tuned to this: "),
+           qPrintable(win.prompter.texts()[0]));
+  QVERIFY(!sim.scanner.poweredOff());
+  win.selectSummary(0);
+  Q_EMIT win.c().lstLog->doubleClicked(win.c().lstLog->currentIndex());
+  QVERIFY(waitUntil([&] { return core.link().queue()->isIdle(); }, 20s));
+  QVERIFY(sim.scanner.handle("GLG").startsWith("GLG,01545000,NFM"));
 }
 
 QTEST_MAIN(TestLogWindow)

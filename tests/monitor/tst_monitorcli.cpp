@@ -68,11 +68,12 @@ void TestMonitorCli::printsEveryHit() {
   sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
   sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(
       QList<vsim::Reception>{hit(1500, 1500, "01545000", "Fire \"A\"", "Dispatch"),
-                             hit(3500, 1000, "04600250", "Police", "Tac 1")},
+                             hit(3500, 1000, "04600250", "Police", "Tac 1"),
+                             hit(5500, 1000, "01545000", "Fire \"A\"", "Dispatch")},
       false));
   QTemporaryDir logs;
   Run run;
-  run.start({"monitor", "--serial", sim.device(), "--seconds", "7", "--csv", "--log",
+  run.start({"monitor", "--serial", sim.device(), "--seconds", "9", "--csv", "--log",
              logs.filePath("logs")});
   QVERIFY(waitUntil([&] { return run.process.readAllStandardError().contains("Ctrl+C"); }, 20s));
   clock.start();
@@ -80,7 +81,7 @@ void TestMonitorCli::printsEveryHit() {
   QCOMPARE(run.process.exitCode(), 0);
   QCOMPARE(run.lines.value(0), QString("start,end,seconds,frequency,modulation,system,group,"
                                        "channel,known"));
-  QVERIFY2(run.lines.size() == 3, qPrintable(run.lines.join('\n')));
+  QVERIFY2(run.lines.size() == 4, qPrintable(run.lines.join('\n')));
   QVERIFY2(run.lines[1].endsWith(",154.5000,NFM,County,\"Fire \"\"A\"\"\",Dispatch,unknown"),
            qPrintable(run.lines[1]));
   QVERIFY2(run.lines[2].contains(",Police,Tac 1,unknown"), qPrintable(run.lines[2]));
@@ -94,13 +95,14 @@ void TestMonitorCli::printsEveryHit() {
            "Number,First Hit,Last Hit,Hits,Frequency,Modulation,Tone,System,Group,Channel,Audio");
   QCOMPARE(summary.size(), 3);
   QVERIFY2(summary[1].startsWith("1,") &&
-               summary[1].endsWith(",1,154.5000,NFM,None,County,\"Fire \"\"A\"\"\",Dispatch,No"),
+               summary[1].endsWith(",2,154.5000,NFM,None,County,\"Fire \"\"A\"\"\",Dispatch,No"),
            qPrintable(summary[1]));
   const QStringList detail = fileLines(logs.filePath("logs/" + files.filter("detail").value(0)));
   QCOMPARE(detail.value(0), "Channel,Mod,Time,Duration,Tone,Sig,Audio");
   QCOMPARE(detail.value(1), "\"County / Fire \"\"A\"\" / Dispatch (154.5000 MHz)\"");
   QVERIFY2(detail.value(2).startsWith("154.5000 MHz,NFM,"), qPrintable(detail.value(2)));
-  QCOMPARE(detail.size(), 5);
+  QCOMPARE(detail.size(), 6);
+  QVERIFY2(detail.value(3).startsWith("154.5000 MHz,NFM,"), qPrintable(detail.value(3)));
 }
 
 void TestMonitorCli::interruptEndsCleanly() {

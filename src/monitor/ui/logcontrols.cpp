@@ -69,6 +69,13 @@ private:
   QIcon other_;
 };
 
+// Widths that show a whole date, a frequency with its unit and most names.
+void setColumnWidths(QTreeView* view, std::initializer_list<int> widths) {
+  int column = 0;
+  for (int width : widths)
+    view->setColumnWidth(column++, width);
+}
+
 QTreeView* logList(QWidget* parent, const char* name) {
   auto* view = new QTreeView(parent);
   view->setObjectName(QLatin1String(name));
@@ -137,6 +144,7 @@ QWidget* LogControls::buildSummaryPage() {
   summaryView = new LogView(SummaryLogModel::LatestRole, SummaryLogModel::SortRole, this);
   summaryView->setSourceModel(&core_.logs().summary());
   lstLog->setModel(summaryView);
+  setColumnWidths(lstLog, {70, 150, 150, 50, 90, 85, 80, 170, 140, 140, 220});
   layout->addWidget(lstLog);
   connect(lstLog, &QTreeView::doubleClicked, this, [this] { tuneSelected(false); });
   return page;
@@ -151,6 +159,7 @@ QWidget* LogControls::buildDetailPage() {
   detailView = new LogView(DetailLogModel::LatestRole, DetailLogModel::SortRole, this);
   detailView->setSourceModel(&core_.logs().detail());
   lstDetLog->setModel(detailView);
+  setColumnWidths(lstDetLog, {185, 60, 150, 80, 80, 50, 220});
   layout->addWidget(lstDetLog);
   // Group lines span the row: they are one text.
   const auto spanGroups = [this](const QModelIndex& parent, int first, int last) {
