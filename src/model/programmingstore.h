@@ -163,3 +163,15 @@ private:
   DebugLog* log_;
   bool busy_ = false;
 };
+
+// Marks the store busy for its own lifetime, however the work ends.
+class StoreBusyScope {
+public:
+  explicit StoreBusyScope(ProgrammingStore& store) : store_(store) { store_.setBusy(true); }
+  ~StoreBusyScope() { store_.setBusy(false); }
+  StoreBusyScope(const StoreBusyScope&) = delete;
+  StoreBusyScope& operator=(const StoreBusyScope&) = delete;
+
+private:
+  ProgrammingStore& store_;
+};

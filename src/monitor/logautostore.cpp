@@ -11,12 +11,6 @@ namespace {
 
 const QString kAutoStore = QStringLiteral("AutoStore");
 
-// Clears the busy mark however the change ends.
-struct BusyWhile {
-  explicit BusyWhile(ProgrammingStore& store) : store(store) { store.setBusy(true); }
-  ~BusyWhile() { store.setBusy(false); }
-  ProgrammingStore& store;
-};
 
 } // namespace
 
@@ -59,7 +53,7 @@ void LogAutoStore::logAutoStore(const TVTLogHit& hit, bool isNew, int known) {
     log_.log(QStringLiteral("logAutoStore(): Programming busy, skipping auto store"));
     return;
   }
-  BusyWhile busy(store_);
+  const StoreBusyScope busy(store_);
   const int sys = system();
   const qint32 systemIndex = store_.systems[sys].Index;
   static const QString names[] = {QStringLiteral("Unknown"), QStringLiteral("Known"),

@@ -15,12 +15,6 @@ namespace {
 
 const QString kFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 
-// Marks the programming busy for the whole load, however it ends.
-struct BusyWhile {
-  explicit BusyWhile(ProgrammingStore& store) : store(store) { store.setBusy(true); }
-  ~BusyWhile() { store.setBusy(false); }
-  ProgrammingStore& store;
-};
 
 // Log files are UTF-8; older ones may be in the Windows code page.
 QString decode(const QByteArray& bytes) {
@@ -69,7 +63,7 @@ bool LogFiles::clearLog() {
 }
 
 bool LogFiles::logLoad() {
-  BusyWhile busy(store_);
+  const StoreBusyScope busy(store_);
   if (logs_.summary().size() > 0 &&
       !prompter_.confirm(
           QStringLiteral("Opening a new log will clear your current log. Continue?")))
@@ -78,11 +72,15 @@ bool LogFiles::logLoad() {
       Prompter::FileDialog::Open, QStringLiteral("Open Log"), kFilter, QString());
   if (!path || path->isEmpty())
     return false;
-  return loadFrom(*path);
+  return load(*path);
 }
 
 bool LogFiles::loadFrom(const QString& path) {
-  BusyWhile busy(store_);
+  const StoreBusyScope busy(store_);
+  return load(path);
+}
+
+bool LogFiles::load(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     prompter_.error(QStringLiteral("The log ") + QDir::toNativeSeparators(path) +

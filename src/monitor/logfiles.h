@@ -29,6 +29,8 @@ public:
 
 private:
   bool save(const QString& caption, const QString& text);
+  // Reads a summary file into the logs; the caller holds the programming busy.
+  bool load(const QString& path);
 
   HitLog& logs_;
   ProgrammingStore& store_;

@@ -173,6 +173,7 @@ void TestLogFiles::busyOnlyWhileLoading() {
   QVERIFY(!f.core.store().isBusy());
   QCOMPARE(f.busyChanges.value(0), true);
   QCOMPARE(f.busyChanges.last(), false);
+  QCOMPARE(f.busyChanges.size(), 2);
   QCOMPARE(f.logs().summary().size(), 2);
 }
 
