@@ -123,6 +123,9 @@ public:
   RadioOptions radio() const;
   MonitorSettings monitor() const;
   LogSettings logs() const;
+  // The summary log's column widths as kept (nothing for a column never sized).
+  QList<std::optional<int>> logColumnWidths() const;
+  void setLogColumnWidth(int column, int width);
   void setLogs(const LogSettings& logs);
 
 Q_SIGNALS:

@@ -161,3 +161,15 @@ void Settings::setLogs(const LogSettings& l) {
   setValue(QStringLiteral("ColourLogsUnknownTone"), l.colourKnownTone);
   setValue(QStringLiteral("UseChrono"), l.chrono);
 }
+
+QList<std::optional<int>> Settings::logColumnWidths() const {
+  QList<std::optional<int>> widths;
+  for (int n = 0; n < kLogColumns; ++n)
+    widths << held(*this, QStringLiteral("LogCol%1").arg(n));
+  return widths;
+}
+
+void Settings::setLogColumnWidth(int column, int width) {
+  if (column >= 0 && column < kLogColumns)
+    setValue(QStringLiteral("LogCol%1").arg(column), width);
+}

@@ -108,6 +108,11 @@ void TestLogWindow::menuKeepsTheSettings() {
   // Logging switches are the connected scanner's.
   QVERIFY(!win.c().mnuLoggingLogging->isEnabled());
   QVERIFY(!win.c().mnuPopupSummaryTune->isEnabled());
+  // Column widths are kept, and the kept ones come back when the settings are read.
+  win.c().lstLog->setColumnWidth(SummaryRow::Channel, 222);
+  QCOMPARE(win.w.core().settings().logColumnWidths().value(SummaryRow::Channel), 222);
+  win.w.core().settings().setValue("LogCol7", 199);
+  QCOMPARE(win.c().lstLog->columnWidth(SummaryRow::System), 199);
 }
 
 void TestLogWindow::popupCommandsAndTheirMessages() {

@@ -124,6 +124,8 @@ LogControls::LogControls(VantorCore& core, MainMenu& menu, QStatusBar& statusBar
         key == QLatin1String("AutoSaveLogs") || key == QLatin1String("UseChrono") ||
         key == QLatin1String("ColourLogs"))
       applySettings();
+    else if (key.startsWith(QLatin1String("LogCol")))
+      restoreColumnWidths();
   });
   connect(&core.link(), &ScannerLink::stateChanged, this, &LogControls::guiState);
   core.logAutoSave().tmrDaily.start();
@@ -145,9 +147,21 @@ QWidget* LogControls::buildSummaryPage() {
   summaryView->setSourceModel(&core_.logs().summary());
   lstLog->setModel(summaryView);
   setColumnWidths(lstLog, {70, 150, 150, 50, 90, 85, 80, 170, 140, 140, 220});
+  restoreColumnWidths();
+  connect(lstLog->header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    core_.settings().setLogColumnWidth(column, width);
+  });
   layout->addWidget(lstLog);
   connect(lstLog, &QTreeView::doubleClicked, this, [this] { tuneSelected(false); });
   return page;
+}
+
+// The widths the user gave the summary's columns last time.
+void LogControls::restoreColumnWidths() {
+  const QList<std::optional<int>> kept = core_.settings().logColumnWidths();
+  for (int column = 0; column < SummaryRow::kColumns && column < kept.size(); ++column)
+    if (kept[column] && *kept[column] > 0 && lstLog->columnWidth(column) != *kept[column])
+      lstLog->setColumnWidth(column, *kept[column]);
 }
 
 QWidget* LogControls::buildDetailPage() {

@@ -96,6 +96,7 @@ private:
   void applySettings();
   void showChrono(bool on);
   void suspendColouring(bool busy);
+  void restoreColumnWidths();
 
   VantorCore& core_;
   QStatusBar& statusBar_;
