@@ -6,6 +6,7 @@
 #include "base/prompter.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
+#include "recording/recorder.h"
 #include "vantorversion.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@ int main(int argc, char* argv[]) {
   if (!options.configFile.isEmpty())
     window.core().setConfigFile(options.configFile);
   window.core().setDemoRun(options.demo);
+  if (options.noAudio)
+    window.core().recorder().setAudioAvailable(false);
   window.show();
   // The demo scanner serves this run only: the saved port settings stay as they are.
   DemoScanner demo;

@@ -16,10 +16,12 @@
 #include "model/limitscheck.h"
 #include "model/programmingbrowser.h"
 #include "monitor/hitlog.h"
+#include "monitor/hitmonitor.h"
 #include "monitor/knownhits.h"
 #include "monitor/livemonitor.h"
 #include "monitor/logautosave.h"
 #include "monitor/logautostore.h"
+#include "recording/recorder.h"
 #include "vantorversion.h"
 
 #include <QDir>
@@ -43,7 +45,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
           new RadioSettings(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
       monitor_(new LiveMonitor(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
       logs_(new HitLog(*log_, this)), logAutoSave_(new LogAutoSave(*logs_, *log_, this)),
-      logAutoStore_(new LogAutoStore(*store_, model_, *log_, this)) {
+      logAutoStore_(new LogAutoStore(*store_, model_, *log_, this)),
+      recorder_(new Recorder(*log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
@@ -62,6 +65,7 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
         .convert(previousSet);
   });
   wireLogs();
+  wireRecording();
   // New records always take the Defaults window's current values.
   connect(settings_, &Settings::changed, this, [this](const QString& key) {
     if (key.startsWith(QLatin1String("Def")))
@@ -80,6 +84,37 @@ void VantorCore::applyLogSettings() {
   summary.setColours({colourFromSetting(logSettings.colourUnknown),
                       colourFromSetting(logSettings.colourKnown),
                       colourFromSetting(logSettings.colourKnownTone)});
+}
+
+void VantorCore::wireRecording() {
+  recorder_->setRecordingsFolder(QDir(dataFolder()).filePath(QStringLiteral("recordings")));
+  recorder_->applySettings(settings_->recording());
+  connect(settings_, &Settings::changed, recorder_,
+          [this] { recorder_->applySettings(settings_->recording()); });
+  HitMonitor& hits = monitor_->hits();
+  hits.startRecording = [this](QString* file, QString* error) {
+    return recorder_->startHitRecording(file, error);
+  };
+  // After the logs have written the hit with its temporary file: the file is named, and the
+  // logs follow it.
+  connect(monitor_, &LiveMonitor::hitLogged, recorder_, [this](const TVTLogHit& hit) {
+    if (!hit.Recorded)
+      return;
+    RecordingSubject subject;
+    subject.system = hit.SystemName;
+    subject.group = hit.GroupName;
+    subject.channel = hit.ChannelName;
+    subject.frequency = hit.Frequency;
+    subject.tgid = hit.Tgid;
+    subject.modulation = hit.Modulation;
+    subject.toneCode = hit.Tone;
+    subject.trunked = hit.isTrunked();
+    subject.signal = int(hit.Signal);
+    subject.p25ErrorRate = hit.P25ErrorRate;
+    subject.p25Threshold = monitor_->hits().p25Threshold();
+    recorder_->finishHitRecording(subject, hit.AudioFile);
+  });
+  connect(recorder_, &Recorder::audioRenamed, logs_, &HitLog::logUpdateHit);
 }
 
 void VantorCore::wireLogs() {

@@ -28,6 +28,7 @@ class HitLog;
 class LiveMonitor;
 class LogAutoSave;
 class LogAutoStore;
+class Recorder;
 class RadioSettings;
 class ResponseDispatcher;
 class ScannerLink;
@@ -66,6 +67,8 @@ public:
   HitLog& logs() { return *logs_; }
   LogAutoSave& logAutoSave() { return *logAutoSave_; }
   LogAutoStore& logAutoStore() { return *logAutoStore_; }
+  // Hit and quick recordings.
+  Recorder& recorder() { return *recorder_; }
   // What the transfers (download, upload) work with.
   TransferContext transfers();
 
@@ -140,6 +143,7 @@ Q_SIGNALS:
 
 private:
   void wireLogs();
+  void wireRecording();
   // The log settings to the logs, their auto-save and auto-store.
   void applyLogSettings();
   std::unique_ptr<SettingsBackend> openSettings();
@@ -167,4 +171,5 @@ private:
   HitLog* logs_;
   LogAutoSave* logAutoSave_;
   LogAutoStore* logAutoStore_;
+  Recorder* recorder_;
 };

@@ -15,6 +15,9 @@
 #include "monitor/knownhits.h"
 #include "monitor/livemonitor.h"
 #include "monitor/logautosave.h"
+#include "recording/capturesource.h"
+#include "recording/generatedsource.h"
+#include "recording/recorder.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -66,10 +69,56 @@ void addOptions(QCommandLineParser& parser) {
                     QStringLiteral("Keep the summary and detail logs in DIR, saved as the "
                                    "desktop program's auto-save does and once more at the end."),
                     QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("record"),
+                    QStringLiteral("Record every hit as the recording options say (format, "
+                                   "templates, minimum and maximum length).")});
+  parser.addOption({QStringLiteral("audio-device"),
+                    QStringLiteral("Record from the sound input NAME (see --list-audio-devices; "
+                                   "\"Generated tone\" records a test tone)."),
+                    QStringLiteral("NAME")});
+  parser.addOption({QStringLiteral("recordings"),
+                    QStringLiteral("Put recordings whose templates give no folder of their own "
+                                   "under DIR."),
+                    QStringLiteral("DIR")});
+  parser.addOption(
+      {QStringLiteral("list-audio-devices"), QStringLiteral("List the sound inputs and exit.")});
+}
+
+// The sound input the options name; an error when there is none to record from.
+std::optional<QString> chooseInput(const QCommandLineParser& parser, Recorder& recorder) {
+  const QString wanted = parser.value(QStringLiteral("audio-device"));
+  GeneratedSource tone;
+  if (wanted == tone.name()) {
+    recorder.setSourceFactory(
+        [](const RecordingSettings&) { return std::make_unique<GeneratedSource>(); });
+    return std::nullopt;
+  }
+  if (CaptureSource::deviceNames().isEmpty())
+    return QStringLiteral("no sound input was found on this computer; --record needs one (see "
+                          "--list-audio-devices)");
+  if (wanted.isEmpty())
+    return std::nullopt;
+  const int device = CaptureSource::deviceNumber(wanted);
+  if (device < 0)
+    return QStringLiteral("there is no sound input named \"") + wanted +
+           QStringLiteral("\" (see --list-audio-devices)");
+  recorder.setSourceFactory(
+      [device](const RecordingSettings&) { return std::make_unique<CaptureSource>(device); });
+  return std::nullopt;
 }
 
 int run(const QCommandLineParser& parser, const QStringList& args, TerminalPrompter& prompter) {
   using namespace std::chrono_literals;
+  if (parser.isSet(QStringLiteral("list-audio-devices"))) {
+    QTextStream list(stdout);
+    const QStringList inputs = CaptureSource::deviceNames();
+    if (inputs.isEmpty())
+      list << "no sound input was found on this computer" << Qt::endl;
+    for (const QString& name : inputs)
+      list << name << Qt::endl;
+    list << GeneratedSource().name() << " (a test tone)" << Qt::endl;
+    return 0;
+  }
   VantorCore core(&prompter);
   TerminalPrompter passwords{QString::fromLatin1(kRelayPasswordVariable)};
   if (const auto error = applyLinkOptions(parser, core, passwords))
@@ -84,6 +133,20 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
       return cliFailure(QStringLiteral("--seconds takes a whole number of seconds above 0"));
   }
   const bool csv = parser.isSet(QStringLiteral("csv"));
+  const bool record = parser.isSet(QStringLiteral("record"));
+  if (record) {
+    if (const auto error = chooseInput(parser, core.recorder()))
+      return cliFailure(*error);
+    if (parser.isSet(QStringLiteral("recordings")))
+      core.recorder().setRecordingsFolder(
+          QDir(parser.value(QStringLiteral("recordings"))).absolutePath());
+    RecordingSettings recording = core.settings().recording();
+    recording.recordHits = true;
+    core.settings().setRecording(recording);
+    LogSettings logs = core.settings().logs();
+    logs.recordHits = true;
+    core.settings().setLogs(logs);
+  }
   const bool keepLogs = parser.isSet(QStringLiteral("log"));
   if (keepLogs) {
     const QString folder = QDir(parser.value(QStringLiteral("log"))).absolutePath();
@@ -105,8 +168,14 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
                    [&progress](const QString& message) { progress << message << Qt::endl; });
   LiveMonitor& monitor = core.monitor();
   monitor.setAutoStart(true);
+  QHash<QString, QString> renamed;
+  QObject::connect(&core.recorder(), &Recorder::audioRenamed,
+                   [&renamed](const QString& from, const QString& to) { renamed[from] = to; });
   QObject::connect(&monitor, &LiveMonitor::hitLogged, [&](const TVTLogHit& hit, int known) {
-    const QStringList fields = fieldsOf(hit, known);
+    QStringList fields = fieldsOf(hit, known);
+    // By now the recording has its final name (or "Deleted" when it was too short).
+    if (record)
+      fields << (hit.Recorded ? renamed.value(hit.AudioFile, hit.AudioFile) : QString());
     if (csv) {
       out << csv::line(fields) << Qt::endl;
     } else {
@@ -120,7 +189,10 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
   if (!monitor.isPolling())
     monitor.start();
   if (csv)
-    out << "start,end,seconds,frequency,modulation,system,group,channel,known" << Qt::endl;
+    out << "start,end,seconds,frequency,modulation,system,group,channel,known"
+        << (record ? ",audio" : "") << Qt::endl;
+  QObject::connect(&core.recorder(), &Recorder::failed,
+                   [&progress](const QString& message) { progress << message << Qt::endl; });
   interrupted = false;
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
@@ -159,7 +231,8 @@ CliCommand monitorCommand() {
           QString(),
           QStringLiteral("Poll the scanner for receptions and print every hit when it ends (start "
                          "and end time, duration, frequency or TGID, modulation, system, group, "
-                         "channel, known/tone-changed/unknown) until --seconds or Ctrl+C."),
+                         "channel, known/tone-changed/unknown, and with --record its recording) "
+                         "until --seconds or Ctrl+C."),
           true,
           addOptions,
           run};

@@ -123,6 +123,8 @@ public:
   RadioOptions radio() const;
   MonitorSettings monitor() const;
   LogSettings logs() const;
+  RecordingSettings recording() const;
+  void setRecording(const RecordingSettings& recording);
   // The summary log's column widths as kept (nothing for a column never sized).
   QList<std::optional<int>> logColumnWidths() const;
   void setLogColumnWidth(int column, int width);

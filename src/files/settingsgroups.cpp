@@ -173,3 +173,65 @@ void Settings::setLogColumnWidth(int column, int width) {
   if (column >= 0 && column < kLogColumns)
     setValue(QStringLiteral("LogCol%1").arg(column), width);
 }
+
+RecordingSettings Settings::recording() const {
+  RecordingSettings r;
+  r.recordHits = flag(QStringLiteral("LogRecEnable"));
+  r.minSeconds = integer(QStringLiteral("LogRecMinDuration"));
+  r.maxSeconds = QTime(0, 0).secsTo(time(QStringLiteral("LogRecMaxDurationT")));
+  r.afterMaximum = integer(QStringLiteral("LogRecMaxDurationAction"));
+  r.stopLog = flag(QStringLiteral("StopLog"));
+  r.stopLogHeld = flag(QStringLiteral("StopLogHeld"));
+  r.format = integer(QStringLiteral("RecFormat"));
+  r.device = integer(QStringLiteral("RecDevice"));
+  r.conventionalTemplate = text(QStringLiteral("RecConvFormat"));
+  r.trunkedTemplate = text(QStringLiteral("RecTrunkFormat"));
+  r.quickTemplate = text(QStringLiteral("QuickRecPath"));
+  r.playlists = !isHeld(QStringLiteral("RecPlaylists")) || flag(QStringLiteral("RecPlaylists"));
+  r.stereoMode = integer(QStringLiteral("RecStereoMode"));
+  r.samplingRate = integer(QStringLiteral("RecSamplingRate"));
+  r.bitrateMode = integer(QStringLiteral("RecBitrateMode"));
+  r.bitrate = integer(QStringLiteral("RecBitrate"));
+  r.bitrateMin = integer(QStringLiteral("RecBitrateMin"));
+  r.bitrateMax = integer(QStringLiteral("RecBitrateMax"));
+  r.vbrQuality = integer(QStringLiteral("RecVBRQuality"));
+  r.flagPrivate = flag(QStringLiteral("RecFlagPrivate"));
+  r.flagCrc = flag(QStringLiteral("RecFlagCRC"));
+  r.flagCopyright = flag(QStringLiteral("RecFlagCopyright"));
+  r.flagOriginal = flag(QStringLiteral("RecFlagOriginal"));
+  r.writeTags = flag(QStringLiteral("RecWriteTags"));
+  r.pcmMode = integer(QStringLiteral("RecPCMMode"));
+  r.pcmSampleRate = integer(QStringLiteral("RecPCMSampleRate"));
+  r.pcmBits = integer(QStringLiteral("RecPCMBitsSample"));
+  return r;
+}
+
+void Settings::setRecording(const RecordingSettings& r) {
+  setValue(QStringLiteral("LogRecEnable"), r.recordHits);
+  setValue(QStringLiteral("LogRecMinDuration"), r.minSeconds);
+  setValue(QStringLiteral("LogRecMaxDurationT"), QTime(0, 0).addSecs(r.maxSeconds));
+  setValue(QStringLiteral("LogRecMaxDurationAction"), r.afterMaximum);
+  setValue(QStringLiteral("StopLog"), r.stopLog);
+  setValue(QStringLiteral("StopLogHeld"), r.stopLogHeld);
+  setValue(QStringLiteral("RecFormat"), r.format);
+  setValue(QStringLiteral("RecDevice"), r.device);
+  setValue(QStringLiteral("RecConvFormat"), r.conventionalTemplate);
+  setValue(QStringLiteral("RecTrunkFormat"), r.trunkedTemplate);
+  setValue(QStringLiteral("QuickRecPath"), r.quickTemplate);
+  setValue(QStringLiteral("RecPlaylists"), r.playlists);
+  setValue(QStringLiteral("RecStereoMode"), r.stereoMode);
+  setValue(QStringLiteral("RecSamplingRate"), r.samplingRate);
+  setValue(QStringLiteral("RecBitrateMode"), r.bitrateMode);
+  setValue(QStringLiteral("RecBitrate"), r.bitrate);
+  setValue(QStringLiteral("RecBitrateMin"), r.bitrateMin);
+  setValue(QStringLiteral("RecBitrateMax"), r.bitrateMax);
+  setValue(QStringLiteral("RecVBRQuality"), r.vbrQuality);
+  setValue(QStringLiteral("RecFlagPrivate"), r.flagPrivate);
+  setValue(QStringLiteral("RecFlagCRC"), r.flagCrc);
+  setValue(QStringLiteral("RecFlagCopyright"), r.flagCopyright);
+  setValue(QStringLiteral("RecFlagOriginal"), r.flagOriginal);
+  setValue(QStringLiteral("RecWriteTags"), r.writeTags);
+  setValue(QStringLiteral("RecPCMMode"), r.pcmMode);
+  setValue(QStringLiteral("RecPCMSampleRate"), r.pcmSampleRate);
+  setValue(QStringLiteral("RecPCMBitsSample"), r.pcmBits);
+}

@@ -83,3 +83,36 @@ struct LogSettings {
   bool chrono = false;     // the time line
   bool recordHits = false; // hits are recorded: the detail log names their audio
 };
+
+// How hits and quick recordings are recorded: the raw values of the recording options, item
+// positions where the options window keeps a list position (recording/recordingoptions.h
+// reads them).
+struct RecordingSettings {
+  bool recordHits = false;
+  int minSeconds = 10;  // shorter recordings are deleted; 0 keeps all
+  int maxSeconds = 10;  // 0: no maximum
+  int afterMaximum = 2; // the key sent when a hit is cut (monitoring reads it too)
+  bool stopLog = false; // cut unrecorded hits as well
+  bool stopLogHeld = true;
+  int format = 0;               // 0 MP3, 1 Ogg Vorbis, 2 WAV
+  int device = 0;               // 0 the default input, n the device numbered n - 1
+  QString conventionalTemplate; // empty: the default template
+  QString trunkedTemplate;
+  QString quickTemplate;
+  bool playlists = true;
+  int stereoMode = 3;
+  int samplingRate = 5;
+  int bitrateMode = 1;
+  int bitrate = 7;
+  int bitrateMin = 7;
+  int bitrateMax = 7;
+  int vbrQuality = 0;
+  bool flagPrivate = true;
+  bool flagCrc = true;
+  bool flagCopyright = true;
+  bool flagOriginal = true;
+  bool writeTags = true;
+  int pcmMode = 1;
+  int pcmSampleRate = 5;
+  int pcmBits = 1;
+};

@@ -117,11 +117,12 @@ void HitMonitor::radioLive(const QString& frequency, const QString& modulation, 
   if (startRecording) {
     QString file;
     QString error;
-    // A recording that cannot start leaves the hit unrecorded, never unlogged.
+    // A recording that cannot start leaves the hit unrecorded, never unlogged. No reason
+    // means hits are simply not being recorded now.
     if (startRecording(&file, &error)) {
       hit_.Recorded = true;
       hit_.AudioFile = file;
-    } else {
+    } else if (!error.isEmpty()) {
       log(QStringLiteral("radioLive(): Recording could not start: ") + error);
       if (!recordingFailureTold_) {
         recordingFailureTold_ = true;
@@ -129,7 +130,9 @@ void HitMonitor::radioLive(const QString& frequency, const QString& modulation, 
                                QStringLiteral(" They are logged without audio."));
       }
     }
-  } else if (settings_.stopLog && settings_.maxDurationSeconds > 0) {
+  }
+  // The maximum duration cuts a recorded hit, and an unrecorded one when asked to.
+  if (settings_.maxDurationSeconds > 0 && (hit_.Recorded || settings_.stopLog)) {
     deadline_ = hit_.Start.addSecs(settings_.maxDurationSeconds);
     tmrStopRecording.start();
   }

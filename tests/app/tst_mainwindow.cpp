@@ -155,8 +155,8 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
                         "&Write to Scanner..."}));
   QCOMPARE(entries(menu("mnuOptions")),
            (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
-                        "&Colours...", "-", "&Playback Mixer...", "Re&cording Mixer...", "-",
-                        "&Export Configuration..."}));
+                        "&Colours...", "&Recording Options...", "-", "&Playback Mixer...",
+                        "Re&cording Mixer...", "-", "&Export Configuration..."}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -18,6 +18,7 @@
 #include "monitor/livemonitor.h"
 #include "monitor/ui/logcontrols.h"
 #include "monitor/ui/monitorcontrols.h"
+#include "recording/ui/recordingcontrols.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
 
@@ -193,6 +194,10 @@ void TfrmMain::buildFeatureControls() {
   monitorControls->attachGrid(lstPrg);
   logControls = new LogControls(*core_, *menu_, *statusBar(), *pgcMain, tabPrg, lstPrgSysGrp,
                                 monitorControls->presets(), this);
+  recordingControls = new RecordingControls(*core_, *menu_, *bar, *statusBar(), this);
+  connect(logControls, &LogControls::audioSelected, recordingControls,
+          &RecordingControls::setSelectedAudio);
+  connect(logControls, &LogControls::playRequested, recordingControls, &RecordingControls::play);
 }
 
 void TfrmMain::mnuFileExportClick() {

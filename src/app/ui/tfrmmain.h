@@ -31,6 +31,7 @@ class TfrmSerial;
 class MainMenu;
 class LogControls;
 class MonitorControls;
+class RecordingControls;
 class TransferControls;
 class VantorCore;
 
@@ -83,6 +84,7 @@ public:
   QAction* btnBarUpload = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
+  RecordingControls* recordingControls = nullptr;
   QAction* mnuFileConnect = nullptr;
   QAction* mnuFileDisconnect = nullptr;
   QAction* mnuOptionsSerial = nullptr;

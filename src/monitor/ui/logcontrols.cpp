@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QStatusBar>
@@ -261,6 +262,8 @@ void LogControls::buildPopups() {
   mnuPopupSummary->setObjectName(QStringLiteral("mnuPopupSummary"));
   mnuPopupSummaryTune =
       item(mnuPopupSummary, tr("&Tune"), "mnuPopupSummaryTune", [this] { tuneSelected(false); });
+  mnuPopupSummaryPlay = item(mnuPopupSummary, tr("&Play"), "mnuPopupSummaryPlay",
+                             [this] { Q_EMIT playRequested(selectedAudio(false)); });
   mnuPopupSummaryVFO = presetMenu(false, "mnuPopupSummaryVFO");
   mnuPopupSummary->addMenu(mnuPopupSummaryVFO);
   mnuPopupSummary->addSeparator();
@@ -288,6 +291,8 @@ void LogControls::buildPopups() {
   mnuPopupDetail->setObjectName(QStringLiteral("mnuPopupDetail"));
   mnuPopupDetailTune =
       item(mnuPopupDetail, tr("&Tune"), "mnuPopupDetailTune", [this] { tuneSelected(true); });
+  mnuPopupDetailPlay = item(mnuPopupDetail, tr("&Play"), "mnuPopupDetailPlay",
+                            [this] { Q_EMIT playRequested(selectedAudio(true)); });
   mnuPopupDetailVFO = presetMenu(true, "mnuPopupDetailVFO");
   mnuPopupDetail->addMenu(mnuPopupDetailVFO);
   mnuPopupDetailLockout = item(mnuPopupDetail, tr("&Global Lockout"), "mnuPopupDetailLockout",
@@ -308,6 +313,14 @@ void LogControls::buildPopups() {
   connect(lstDetLog, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     mnuPopupDetail->popup(lstDetLog->viewport()->mapToGlobal(at));
   });
+
+  // The play buttons follow the line selected in either log.
+  connect(lstLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { Q_EMIT audioSelected(selectedAudio(false)); });
+  connect(lstDetLog->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { Q_EMIT audioSelected(selectedAudio(true)); });
+  detailViewport_ = lstDetLog->viewport();
+  detailViewport_->installEventFilter(this);
 
   mnuPopupChrono = new QMenu(window_);
   mnuPopupChrono->setObjectName(QStringLiteral("mnuPopupChrono"));
@@ -338,6 +351,35 @@ void LogControls::fillAddTo() {
     }
   }
   mnuPopupSummaryAddTo->setEnabled(!targets.isEmpty());
+}
+
+QString LogControls::selectedAudio(bool fromDetail) const {
+  if (!fromDetail) {
+    const int row = selectedSummaryRow();
+    return row < 0 ? QString() : core_.logs().summary().row(row).columns[SummaryRow::Audio];
+  }
+  const auto [group, entry] = selectedDetailLine();
+  if (group < 0 || entry < 0)
+    return {};
+  return core_.logs().detail().group(group).entries[entry].fields.value(6);
+}
+
+// A middle click on a detail entry plays its recording at once.
+bool LogControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == detailViewport_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() == Qt::MiddleButton) {
+      const QModelIndex at = lstDetLog->indexAt(click->position().toPoint());
+      if (at.isValid()) {
+        lstDetLog->setCurrentIndex(at);
+        const QString audio = selectedAudio(true);
+        if (!audio.isEmpty())
+          Q_EMIT playRequested(audio);
+        return true;
+      }
+    }
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 int LogControls::selectedSummaryRow() const {

@@ -68,6 +68,8 @@ public:
   QAction* mnuPopupDetailExpandLatest = nullptr;
   QAction* mnuPopupDetailLockout = nullptr;
   QAction* mnuPopupDetailTune = nullptr;
+  QAction* mnuPopupSummaryPlay = nullptr;
+  QAction* mnuPopupDetailPlay = nullptr;
   TfrmLogOptions* frmLogOptions = nullptr;
 
   // The summary row (in the log's own order) and detail line selected; -1 for none.
@@ -86,7 +88,18 @@ public:
   void expandLatest();
   void openOptions();
 
+Q_SIGNALS:
+  // The audio field of the line selected in either log ("" for none or a group line).
+  void audioSelected(const QString& audio);
+  // Play on a log line's pop-up (or a middle click on a detail entry).
+  void playRequested(const QString& audio);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  QString selectedAudio(bool fromDetail) const;
+
   QWidget* buildSummaryPage();
   QWidget* buildDetailPage();
   void buildMenus(MainMenu& menu);
@@ -109,4 +122,5 @@ private:
   std::unique_ptr<LogCommands> commands_;
   std::unique_ptr<Tuner> tuner_;
   bool colouringSuspended_ = false;
+  QObject* detailViewport_ = nullptr; // compared only: it may be going when events come
 };
