@@ -87,7 +87,7 @@ void VantorCore::applyLogSettings() {
 }
 
 void VantorCore::wireRecording() {
-  recorder_->setRecordingsFolder(QDir(dataFolder()).filePath(QStringLiteral("recordings")));
+  recorder_->setRecordingsFolder(QDir(dataFolder()).filePath(QStringLiteral("scanroot")));
   recorder_->applySettings(settings_->recording());
   connect(settings_, &Settings::changed, recorder_,
           [this] { recorder_->applySettings(settings_->recording()); });
@@ -118,6 +118,8 @@ void VantorCore::wireRecording() {
 }
 
 void VantorCore::wireLogs() {
+  // The default auto-save folder is there to be saved into.
+  QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("logs")));
   applyLogSettings();
   connect(settings_, &Settings::changed, this, [this] { applyLogSettings(); });
   connect(monitor_, &LiveMonitor::hitLogged, logs_,

@@ -77,9 +77,13 @@ void addOptions(QCommandLineParser& parser) {
                                    "\"Generated tone\" records a test tone)."),
                     QStringLiteral("NAME")});
   parser.addOption({QStringLiteral("recordings"),
-                    QStringLiteral("Put recordings whose templates give no folder of their own "
-                                   "under DIR."),
+                    QStringLiteral("Record into DIR, a folder per system, group and channel, "
+                                   "instead of where the recording options' templates say."),
                     QStringLiteral("DIR")});
+  parser.addOption({QStringLiteral("min-length"),
+                    QStringLiteral("Delete recordings shorter than N seconds (0 keeps all; "
+                                   "the recording options say 10 unless changed)."),
+                    QStringLiteral("N")});
   parser.addOption(
       {QStringLiteral("list-audio-devices"), QStringLiteral("List the sound inputs and exit.")});
 }
@@ -137,11 +141,20 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
   if (record) {
     if (const auto error = chooseInput(parser, core.recorder()))
       return cliFailure(*error);
-    if (parser.isSet(QStringLiteral("recordings")))
-      core.recorder().setRecordingsFolder(
-          QDir(parser.value(QStringLiteral("recordings"))).absolutePath());
     RecordingSettings recording = core.settings().recording();
+    if (parser.isSet(QStringLiteral("recordings"))) {
+      const QString folder = QDir(parser.value(QStringLiteral("recordings"))).absolutePath();
+      core.recorder().setRecordingsFolder(folder);
+      recording.conventionalTemplate.clear();
+      recording.trunkedTemplate.clear();
+    }
     recording.recordHits = true;
+    if (parser.isSet(QStringLiteral("min-length"))) {
+      bool ok = false;
+      recording.minSeconds = parser.value(QStringLiteral("min-length")).toInt(&ok);
+      if (!ok || recording.minSeconds < 0)
+        return cliFailure(QStringLiteral("--min-length takes a whole number of seconds"));
+    }
     core.settings().setRecording(recording);
     LogSettings logs = core.settings().logs();
     logs.recordHits = true;

@@ -7,6 +7,8 @@
 #include "simreception.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +61,8 @@ class TestMonitorCli : public QObject {
 private slots:
   void printsEveryHit();
   void interruptEndsCleanly();
+  void recordsEveryHit();
+  void listsTheInputs();
 };
 
 void TestMonitorCli::printsEveryHit() {
@@ -114,6 +118,50 @@ void TestMonitorCli::interruptEndsCleanly() {
   QVERIFY(run.waitEnd());
   QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
   QCOMPARE(run.process.exitCode(), 0);
+}
+
+// A headless recording station: every hit printed with the recording it got, each file
+// there under the folder given.
+void TestMonitorCli::recordsEveryHit() {
+  PtyScanner sim({}, "BCD996T");
+  QElapsedTimer clock;
+  sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
+  sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(
+      QList<vsim::Reception>{hit(1500, 1500, "01545000", "Fire", "Dispatch"),
+                             hit(3500, 1500, "04600250", "Police", "Tac 1")},
+      false));
+  QTemporaryDir dir;
+  Run run;
+  run.start({"monitor", "--serial", sim.device(), "--seconds", "8", "--csv", "--record",
+             "--audio-device", "Generated tone", "--recordings", dir.filePath("rec"),
+             "--min-length", "0"});
+  QVERIFY(waitUntil([&] { return run.process.readAllStandardError().contains("Ctrl+C"); }, 20s));
+  clock.start();
+  QVERIFY(run.waitEnd());
+  QCOMPARE(run.process.exitCode(), 0);
+  QVERIFY(run.lines.value(0).endsWith(",known,audio"));
+  QVERIFY2(run.lines.size() == 3, qPrintable(run.lines.join('\n')));
+  for (int i = 1; i <= 2; ++i) {
+    const QString audio = run.lines[i].section(',', -1);
+    QVERIFY2(audio.startsWith(dir.filePath("rec") + "/County/"), qPrintable(run.lines[i]));
+    QVERIFY2(QFileInfo(audio).size() > 1000, qPrintable(audio));
+  }
+}
+
+// This machine has no sound card: the list says so and still offers the test tone, and
+// recording from a named input that is not there fails with the reason.
+void TestMonitorCli::listsTheInputs() {
+  Run list;
+  list.start({"monitor", "--list-audio-devices"});
+  QVERIFY(list.waitEnd());
+  QCOMPARE(list.process.exitCode(), 0);
+  QVERIFY(list.lines.contains("Generated tone (a test tone)"));
+  Run missing;
+  missing.start({"monitor", "--serial", "/dev/null", "--record", "--audio-device", "No Such Card"});
+  QVERIFY(missing.waitEnd());
+  QVERIFY(missing.process.exitCode() != 0);
+  const QString error = QString::fromUtf8(missing.process.readAllStandardError());
+  QVERIFY2(error.contains("no sound input") || error.contains("No Such Card"), qPrintable(error));
 }
 
 QTEST_MAIN(TestMonitorCli)
