@@ -196,12 +196,18 @@ void TestLogWindow::coloursWaitForTheProgramming() {
 void TestLogWindow::timeLinePageOnDemand() {
   Window win;
   QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), -1);
+  win.w.show();
+  QVERIFY(!win.c().lstPlan->isVisible());
   LogSettings s = win.w.core().settings().logs();
   s.chrono = true;
   win.w.core().settings().setLogs(s);
   QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), 3);
   win.logHit(hit("01545000"));
   QCOMPARE(win.logs().chrono().rowCount(), 1);
+  s.chrono = false;
+  win.w.core().settings().setLogs(s);
+  QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), -1);
+  QVERIFY(!win.c().lstPlan->isVisible());
 }
 
 // A double click on a log row tunes the scanner to it; a row read from a log file whose

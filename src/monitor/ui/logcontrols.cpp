@@ -110,6 +110,8 @@ LogControls::LogControls(VantorCore& core, MainMenu& menu, QStatusBar& statusBar
   lstPlan = new ChronoView(core.logs().chrono(), window);
   lstPlan->setObjectName(QStringLiteral("lstPlan"));
   lstPlan->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Shown only as a page, and only when the time line is on.
+  lstPlan->hide();
   buildMenus(menu);
   buildPopups();
   frmLogOptions = new TfrmLogOptions(core.prompter(), window);
@@ -529,8 +531,10 @@ void LogControls::showChrono(bool on) {
   const int at = pages_.indexOf(lstPlan);
   if (on && at < 0)
     pages_.insertTab(pages_.indexOf(tabDetLog) + 1, lstPlan, tr("Time Line"));
-  else if (!on && at >= 0)
+  else if (!on && at >= 0) {
     pages_.removeTab(at);
+    lstPlan->hide();
+  }
 }
 
 void LogControls::suspendColouring(bool busy) {
