@@ -71,16 +71,16 @@ QString lameVersion() {
   return QString::fromLatin1(get_lame_short_version());
 }
 
-Mp3Encoder::Mp3Encoder(const EncoderOptions& options) : m_options(options) {}
+Mp3Encoder::Mp3Encoder(const EncoderOptions& options) : options_(options) {}
 
 Mp3Encoder::~Mp3Encoder() {
   release();
 }
 
 void Mp3Encoder::release() {
-  if (m_lame)
-    lame_close(m_lame);
-  m_lame = nullptr;
+  if (lame_)
+    lame_close(lame_);
+  lame_ = nullptr;
 }
 
 bool Mp3Encoder::configure(const AudioFormat& format, QString* error) {
@@ -94,7 +94,7 @@ bool Mp3Encoder::configure(const AudioFormat& format, QString* error) {
     *error = QStringLiteral("MP3 has no sample rate of %1 Hz.").arg(format.sampleRate);
     return false;
   }
-  const EncoderOptions& o = m_options;
+  const EncoderOptions& o = options_;
   const QList<int> rates = bitratesAt(format.sampleRate);
   // LAME quietly moves a constant rate to the nearest one the MPEG version has; the user
   // should learn that the rate they chose does not exist.
@@ -122,43 +122,43 @@ bool Mp3Encoder::configure(const AudioFormat& format, QString* error) {
     return false;
   }
 
-  m_lame = lame_init();
-  if (!m_lame) {
+  lame_ = lame_init();
+  if (!lame_) {
     *error = QStringLiteral("LAME could not start.");
     return false;
   }
-  lame_set_errorf(m_lame, keepLameError);
-  lame_set_msgf(m_lame, ignoreLameMessage);
-  lame_set_debugf(m_lame, ignoreLameMessage);
-  lame_set_in_samplerate(m_lame, format.sampleRate);
-  lame_set_out_samplerate(m_lame, format.sampleRate);
-  lame_set_num_channels(m_lame, format.channels);
-  lame_set_mode(m_lame, lameMode(o.channelMode, format.channels));
+  lame_set_errorf(lame_, keepLameError);
+  lame_set_msgf(lame_, ignoreLameMessage);
+  lame_set_debugf(lame_, ignoreLameMessage);
+  lame_set_in_samplerate(lame_, format.sampleRate);
+  lame_set_out_samplerate(lame_, format.sampleRate);
+  lame_set_num_channels(lame_, format.channels);
+  lame_set_mode(lame_, lameMode(o.channelMode, format.channels));
   switch (o.bitrateMode) {
   case EncoderOptions::BitrateMode::Constant:
-    lame_set_VBR(m_lame, vbr_off);
-    lame_set_brate(m_lame, o.bitrateKbps);
+    lame_set_VBR(lame_, vbr_off);
+    lame_set_brate(lame_, o.bitrateKbps);
     break;
   case EncoderOptions::BitrateMode::Average:
-    lame_set_VBR(m_lame, vbr_abr);
-    lame_set_VBR_mean_bitrate_kbps(m_lame, o.bitrateKbps);
+    lame_set_VBR(lame_, vbr_abr);
+    lame_set_VBR_mean_bitrate_kbps(lame_, o.bitrateKbps);
     break;
   case EncoderOptions::BitrateMode::Variable:
-    lame_set_VBR(m_lame, vbr_default);
-    lame_set_VBR_q(m_lame, o.vbrQuality);
-    lame_set_VBR_min_bitrate_kbps(m_lame, o.minBitrateKbps);
-    lame_set_VBR_max_bitrate_kbps(m_lame, o.maxBitrateKbps);
+    lame_set_VBR(lame_, vbr_default);
+    lame_set_VBR_q(lame_, o.vbrQuality);
+    lame_set_VBR_min_bitrate_kbps(lame_, o.minBitrateKbps);
+    lame_set_VBR_max_bitrate_kbps(lame_, o.maxBitrateKbps);
     break;
   }
   // A constant-rate file needs no tag frame: its length follows from its size.
-  lame_set_bWriteVbrTag(m_lame, o.bitrateMode == EncoderOptions::BitrateMode::Constant ? 0 : 1);
-  lame_set_extension(m_lame, o.flagPrivate ? 1 : 0);
-  lame_set_error_protection(m_lame, o.flagCrc ? 1 : 0);
-  lame_set_copyright(m_lame, o.flagCopyright ? 1 : 0);
-  lame_set_original(m_lame, o.flagOriginal ? 1 : 0);
+  lame_set_bWriteVbrTag(lame_, o.bitrateMode == EncoderOptions::BitrateMode::Constant ? 0 : 1);
+  lame_set_extension(lame_, o.flagPrivate ? 1 : 0);
+  lame_set_error_protection(lame_, o.flagCrc ? 1 : 0);
+  lame_set_copyright(lame_, o.flagCopyright ? 1 : 0);
+  lame_set_original(lame_, o.flagOriginal ? 1 : 0);
 
   lameMessage.clear();
-  if (lame_init_params(m_lame) < 0) {
+  if (lame_init_params(lame_) < 0) {
     *error = QStringLiteral("LAME refused the MP3 settings (%1 Hz, %2 channels)")
                  .arg(format.sampleRate)
                  .arg(format.channels);
@@ -171,29 +171,29 @@ bool Mp3Encoder::configure(const AudioFormat& format, QString* error) {
 
 bool Mp3Encoder::open(const QString& path, const AudioFormat& format, QString* error) {
   release();
-  m_format = format;
+  format_ = format;
   if (!configure(format, error))
     return false;
-  if (openOutputFile(m_file, path, error))
+  if (openOutputFile(file_, path, error))
     return true;
   release();
   return false;
 }
 
 bool Mp3Encoder::write(const char* pcm, qint64 bytes, QString* error) {
-  if (!m_lame) {
+  if (!lame_) {
     *error = QStringLiteral("The MP3 encoder is not open.");
     return false;
   }
-  if (!checkWholeFrames(bytes, m_format, error))
+  if (!checkWholeFrames(bytes, format_, error))
     return false;
-  const int channels = m_format.channels;
-  const qint64 frames = bytes / m_format.bytesPerFrame();
+  const int channels = format_.channels;
+  const qint64 frames = bytes / format_.bytesPerFrame();
   std::vector<short> samples(size_t(std::min<qint64>(frames, ChunkFrames) * channels));
   QByteArray out;
   for (qint64 done = 0; done < frames;) {
     const int n = int(std::min<qint64>(frames - done, ChunkFrames));
-    const char* from = pcm + done * m_format.bytesPerFrame();
+    const char* from = pcm + done * format_.bytesPerFrame();
     // The input may be unaligned and is little-endian whatever the machine.
     for (int i = 0; i < n * channels; ++i)
       samples[size_t(i)] = qFromLittleEndian<qint16>(from + 2 * i);
@@ -202,8 +202,8 @@ bool Mp3Encoder::write(const char* pcm, qint64 bytes, QString* error) {
     auto* to = reinterpret_cast<unsigned char*>(out.data() + at);
     const int made =
         channels == 1
-            ? lame_encode_buffer(m_lame, samples.data(), samples.data(), n, to, outputBufferFor(n))
-            : lame_encode_buffer_interleaved(m_lame, samples.data(), n, to, outputBufferFor(n));
+            ? lame_encode_buffer(lame_, samples.data(), samples.data(), n, to, outputBufferFor(n))
+            : lame_encode_buffer_interleaved(lame_, samples.data(), n, to, outputBufferFor(n));
     if (made < 0) {
       *error = QStringLiteral("LAME failed to encode (error %1).").arg(made);
       return false;
@@ -211,34 +211,34 @@ bool Mp3Encoder::write(const char* pcm, qint64 bytes, QString* error) {
     out.resize(at + made);
     done += n;
   }
-  return writeOutputFile(m_file, out, error);
+  return writeOutputFile(file_, out, error);
 }
 
 bool Mp3Encoder::finish(QString* error) {
-  if (!m_lame) {
+  if (!lame_) {
     *error = QStringLiteral("The MP3 encoder is not open.");
     return false;
   }
   QByteArray out(7200, Qt::Uninitialized);
   const int made =
-      lame_encode_flush(m_lame, reinterpret_cast<unsigned char*>(out.data()), int(out.size()));
+      lame_encode_flush(lame_, reinterpret_cast<unsigned char*>(out.data()), int(out.size()));
   bool ok = made >= 0;
   if (!ok)
     *error = QStringLiteral("LAME failed to finish the MP3 (error %1).").arg(made);
   out.resize(std::max(made, 0));
-  ok = ok && writeOutputFile(m_file, out, error);
-  if (ok && lame_get_bWriteVbrTag(m_lame)) {
+  ok = ok && writeOutputFile(file_, out, error);
+  if (ok && lame_get_bWriteVbrTag(lame_)) {
     // LAME began the stream with an empty frame; now that the totals are known, it becomes
     // the tag that gives players the length and the encoder delay.
     QByteArray tag(2880, Qt::Uninitialized);
     const size_t size =
-        lame_get_lametag_frame(m_lame, reinterpret_cast<unsigned char*>(tag.data()), tag.size());
+        lame_get_lametag_frame(lame_, reinterpret_cast<unsigned char*>(tag.data()), tag.size());
     if (size > 0 && size <= size_t(tag.size())) {
       tag.resize(qsizetype(size));
-      ok = rewriteOutputStart(m_file, tag, error);
+      ok = rewriteOutputStart(file_, tag, error);
     }
   }
-  m_file.close();
+  file_.close();
   release();
   return ok;
 }

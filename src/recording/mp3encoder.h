@@ -21,8 +21,8 @@ private:
   bool configure(const AudioFormat& format, QString* error);
   void release();
 
-  EncoderOptions m_options;
-  AudioFormat m_format;
-  lame_global_struct* m_lame = nullptr;
-  QFile m_file;
+  EncoderOptions options_;
+  AudioFormat format_;
+  lame_global_struct* lame_ = nullptr;
+  QFile file_;
 };

@@ -57,7 +57,7 @@ QString vorbisVersion() {
   return m.hasMatch() ? m.captured() : text;
 }
 
-OggEncoder::OggEncoder(const EncoderOptions& options) : m_options(options) {}
+OggEncoder::OggEncoder(const EncoderOptions& options) : options_(options) {}
 
 OggEncoder::~OggEncoder() = default;
 
@@ -68,9 +68,9 @@ bool OggEncoder::setUp(const AudioFormat& format, QString* error) {
                  .arg(format.channels);
     return false;
   }
-  m_codec = std::make_unique<Codec>();
-  Codec& c = *m_codec;
-  const long nominal = long(m_options.bitrateKbps) * 1000;
+  codec_ = std::make_unique<Codec>();
+  Codec& c = *codec_;
+  const long nominal = long(options_.bitrateKbps) * 1000;
   if (vorbis_encode_init(&c.info, format.channels, format.sampleRate, -1, nominal, -1) != 0) {
     // The managed bitrate mode only covers the bitrates its tuning tables have for this rate
     // and channel count (a low sample rate cannot take a high rate, for one); rather than
@@ -81,7 +81,7 @@ bool OggEncoder::setUp(const AudioFormat& format, QString* error) {
       *error = QStringLiteral("Ogg Vorbis cannot encode %1 channels at %2 Hz.")
                    .arg(format.channels)
                    .arg(format.sampleRate);
-      m_codec.reset();
+      codec_.reset();
       return false;
     }
   }
@@ -95,10 +95,10 @@ bool OggEncoder::setUp(const AudioFormat& format, QString* error) {
 }
 
 bool OggEncoder::open(const QString& path, const AudioFormat& format, QString* error) {
-  m_format = format;
+  format_ = format;
   if (!setUp(format, error))
     return false;
-  Codec& c = *m_codec;
+  Codec& c = *codec_;
   ogg_packet id;
   ogg_packet comments;
   ogg_packet books;
@@ -111,15 +111,15 @@ bool OggEncoder::open(const QString& path, const AudioFormat& format, QString* e
   ogg_page page;
   while (ogg_stream_flush(&c.stream, &page) != 0)
     appendPage(out, page);
-  if (openOutputFile(m_file, path, error) && writeOutputFile(m_file, out, error))
+  if (openOutputFile(file_, path, error) && writeOutputFile(file_, out, error))
     return true;
-  m_file.close();
-  m_codec.reset();
+  file_.close();
+  codec_.reset();
   return false;
 }
 
 void OggEncoder::drain(QByteArray& out) {
-  Codec& c = *m_codec;
+  Codec& c = *codec_;
   ogg_packet packet;
   ogg_page page;
   while (vorbis_analysis_blockout(&c.dsp, &c.block) == 1) {
@@ -134,44 +134,44 @@ void OggEncoder::drain(QByteArray& out) {
 }
 
 bool OggEncoder::write(const char* pcm, qint64 bytes, QString* error) {
-  if (!m_codec) {
+  if (!codec_) {
     *error = QStringLiteral("The Ogg Vorbis encoder is not open.");
     return false;
   }
-  if (!checkWholeFrames(bytes, m_format, error))
+  if (!checkWholeFrames(bytes, format_, error))
     return false;
-  const int channels = m_format.channels;
-  const qint64 frames = bytes / m_format.bytesPerFrame();
+  const int channels = format_.channels;
+  const qint64 frames = bytes / format_.bytesPerFrame();
   QByteArray out;
   for (qint64 done = 0; done < frames;) {
     const int n = int(std::min<qint64>(frames - done, ChunkFrames));
-    const char* from = pcm + done * m_format.bytesPerFrame();
-    float** buffer = vorbis_analysis_buffer(&m_codec->dsp, n);
+    const char* from = pcm + done * format_.bytesPerFrame();
+    float** buffer = vorbis_analysis_buffer(&codec_->dsp, n);
     for (int i = 0; i < n; ++i)
       for (int ch = 0; ch < channels; ++ch)
         buffer[ch][i] = qFromLittleEndian<qint16>(from + 2 * (i * channels + ch)) / 32768.0f;
-    vorbis_analysis_wrote(&m_codec->dsp, n);
+    vorbis_analysis_wrote(&codec_->dsp, n);
     drain(out);
     done += n;
   }
-  return writeOutputFile(m_file, out, error);
+  return writeOutputFile(file_, out, error);
 }
 
 bool OggEncoder::finish(QString* error) {
-  if (!m_codec) {
+  if (!codec_) {
     *error = QStringLiteral("The Ogg Vorbis encoder is not open.");
     return false;
   }
   // No more input: the last packet carries the end of stream and its granule position,
   // which tells players the exact length.
-  vorbis_analysis_wrote(&m_codec->dsp, 0);
+  vorbis_analysis_wrote(&codec_->dsp, 0);
   QByteArray out;
   drain(out);
   ogg_page page;
-  while (ogg_stream_flush(&m_codec->stream, &page) != 0)
+  while (ogg_stream_flush(&codec_->stream, &page) != 0)
     appendPage(out, page);
-  const bool ok = writeOutputFile(m_file, out, error);
-  m_file.close();
-  m_codec.reset();
+  const bool ok = writeOutputFile(file_, out, error);
+  file_.close();
+  codec_.reset();
   return ok;
 }

@@ -22,8 +22,8 @@ private:
   // Moves every block the analysis has ready into pages and appends them to out.
   void drain(QByteArray& out);
 
-  EncoderOptions m_options;
-  AudioFormat m_format;
-  std::unique_ptr<Codec> m_codec;
-  QFile m_file;
+  EncoderOptions options_;
+  AudioFormat format_;
+  std::unique_ptr<Codec> codec_;
+  QFile file_;
 };

@@ -20,16 +20,16 @@ RecordingWriter::~RecordingWriter() {
     stop(&ignored);
   // A worker that outlived its time limit still holds the encoder; it has been told to
   // drop its queue, so it ends once the file is closed.
-  if (m_thread)
-    m_thread->wait();
-  delete m_thread;
+  if (thread_)
+    thread_->wait();
+  delete thread_;
 }
 
 bool RecordingWriter::joinWorker(int limitMs) {
-  if (m_thread && !m_thread->wait(QDeadlineTimer(limitMs)))
+  if (thread_ && !thread_->wait(QDeadlineTimer(limitMs)))
     return false;
-  delete m_thread;
-  m_thread = nullptr;
+  delete thread_;
+  thread_ = nullptr;
   return true;
 }
 
@@ -47,56 +47,56 @@ bool RecordingWriter::start(const QString& path, const AudioFormat& format,
     *error = QStringLiteral("The recording has no audio format.");
     return false;
   }
-  m_format = format;
-  m_frames = 0;
-  m_abandon = false;
+  format_ = format;
+  frames_ = 0;
+  abandon_ = false;
   {
-    QMutexLocker lock(&m_mutex);
-    m_queue.clear();
-    m_accepting = false;
-    m_stopping = false;
-    m_openDone = false;
-    m_openOk = false;
-    m_openError.clear();
-    m_endError.clear();
+    QMutexLocker lock(&mutex_);
+    queue_.clear();
+    accepting_ = false;
+    stopping_ = false;
+    openDone_ = false;
+    openOk_ = false;
+    openError_.clear();
+    endError_.clear();
   }
-  m_thread = QThread::create([this, path, options] { run(path, options); });
-  m_thread->setObjectName(QStringLiteral("recording writer"));
-  m_thread->start();
+  thread_ = QThread::create([this, path, options] { run(path, options); });
+  thread_->setObjectName(QStringLiteral("recording writer"));
+  thread_->start();
 
-  QMutexLocker lock(&m_mutex);
+  QMutexLocker lock(&mutex_);
   QDeadlineTimer deadline(OpenLimitMs);
-  while (!m_openDone)
-    if (!m_opened.wait(&m_mutex, deadline))
+  while (!openDone_)
+    if (!opened_.wait(&mutex_, deadline))
       break;
-  if (!m_openDone) {
+  if (!openDone_) {
     // The open may still succeed later; the worker then finishes the file at once.
-    m_stopping = true;
-    m_workReady.wakeAll();
+    stopping_ = true;
+    workReady_.wakeAll();
     *error = QStringLiteral("%1 could not be created within %2 seconds.")
                  .arg(path)
                  .arg(OpenLimitMs / 1000);
     return false;
   }
-  if (!m_openOk) {
-    *error = m_openError;
+  if (!openOk_) {
+    *error = openError_;
     lock.unlock();
     joinWorker(StopLimitMs);
     return false;
   }
-  m_accepting = true;
-  m_recording = true;
+  accepting_ = true;
+  recording_ = true;
   return true;
 }
 
 void RecordingWriter::push(const QByteArray& pcm) {
   if (pcm.isEmpty())
     return;
-  QMutexLocker lock(&m_mutex);
-  if (!m_accepting)
+  QMutexLocker lock(&mutex_);
+  if (!accepting_)
     return;
-  m_queue.push_back(pcm);
-  m_workReady.wakeOne();
+  queue_.push_back(pcm);
+  workReady_.wakeOne();
 }
 
 bool RecordingWriter::stop(QString* error) {
@@ -104,73 +104,73 @@ bool RecordingWriter::stop(QString* error) {
     *error = QStringLiteral("No recording is being written.");
     return false;
   }
-  m_recording = false;
+  recording_ = false;
   {
-    QMutexLocker lock(&m_mutex);
-    m_accepting = false;
-    m_stopping = true;
-    m_workReady.wakeAll();
+    QMutexLocker lock(&mutex_);
+    accepting_ = false;
+    stopping_ = true;
+    workReady_.wakeAll();
   }
   if (!joinWorker(StopLimitMs)) {
     // Close what has been written rather than keep the caller waiting on a slow disk.
-    m_abandon = true;
+    abandon_ = true;
     *error = QStringLiteral("The recording could not be finished within %1 seconds; the rest "
                             "of its audio is lost.")
                  .arg(StopLimitMs / 1000);
     return false;
   }
-  QMutexLocker lock(&m_mutex);
-  *error = m_endError;
-  return m_endError.isEmpty();
+  QMutexLocker lock(&mutex_);
+  *error = endError_;
+  return endError_.isEmpty();
 }
 
 void RecordingWriter::run(const QString& path, const EncoderOptions& options) {
   const std::unique_ptr<AudioEncoder> encoder = makeAudioEncoder(options);
   QString why;
-  const bool opened = encoder->open(path, m_format, &why);
+  const bool opened = encoder->open(path, format_, &why);
   {
-    QMutexLocker lock(&m_mutex);
-    m_openDone = true;
-    m_openOk = opened;
-    m_openError = why;
-    m_opened.wakeAll();
+    QMutexLocker lock(&mutex_);
+    openDone_ = true;
+    openOk_ = opened;
+    openError_ = why;
+    opened_.wakeAll();
   }
   if (!opened)
     return;
 
-  const int frameBytes = m_format.bytesPerFrame();
+  const int frameBytes = format_.bytesPerFrame();
   QByteArray carry; // the start of a frame split between two blocks
   bool broken = false;
   for (bool last = false; !last;) {
     std::deque<QByteArray> blocks;
     {
-      QMutexLocker lock(&m_mutex);
-      while (m_queue.empty() && !m_stopping)
-        m_workReady.wait(&m_mutex);
-      blocks.swap(m_queue);
-      last = m_stopping;
+      QMutexLocker lock(&mutex_);
+      while (queue_.empty() && !stopping_)
+        workReady_.wait(&mutex_);
+      blocks.swap(queue_);
+      last = stopping_;
     }
     for (const QByteArray& block : blocks) {
-      if (broken || m_abandon)
+      if (broken || abandon_)
         break;
       QByteArray data = carry.isEmpty() ? block : carry + block;
       const qint64 whole = data.size() - data.size() % frameBytes;
       carry = data.mid(whole);
       if (encoder->write(data.constData(), whole, &why)) {
-        m_frames += whole / frameBytes;
+        frames_ += whole / frameBytes;
         continue;
       }
       broken = true;
       {
-        QMutexLocker lock(&m_mutex);
-        m_endError = why;
+        QMutexLocker lock(&mutex_);
+        endError_ = why;
       }
       Q_EMIT failed(why);
     }
   }
   // Even after a failed write the file is finished, so what made it to disk can be played.
   const bool finished = encoder->finish(&why);
-  QMutexLocker lock(&m_mutex);
-  if (!finished && m_endError.isEmpty())
-    m_endError = why;
+  QMutexLocker lock(&mutex_);
+  if (!finished && endError_.isEmpty())
+    endError_ = why;
 }

@@ -35,9 +35,9 @@ public:
   bool stop(QString* error);
 
   // From a successful start() to stop(), a failed write included.
-  bool isRecording() const { return m_recording.load(); }
+  bool isRecording() const { return recording_.load(); }
   // Frames encoded and written so far; callable from any thread.
-  qint64 framesWritten() const { return m_frames.load(); }
+  qint64 framesWritten() const { return frames_.load(); }
 
 Q_SIGNALS:
   // A write failed during the recording; sent once, from the worker thread. Later blocks
@@ -49,22 +49,22 @@ private:
   // Waits for the worker to end, or forgets it once it has.
   bool joinWorker(int limitMs);
 
-  QThread* m_thread = nullptr;
-  AudioFormat m_format;
-  std::atomic<bool> m_recording{false};
-  std::atomic<qint64> m_frames{0};
+  QThread* thread_ = nullptr;
+  AudioFormat format_;
+  std::atomic<bool> recording_{false};
+  std::atomic<qint64> frames_{0};
   // Set when stop() gave up waiting: the worker drops what is left and closes the file.
-  std::atomic<bool> m_abandon{false};
+  std::atomic<bool> abandon_{false};
 
-  // Guarded by m_mutex.
-  QMutex m_mutex;
-  QWaitCondition m_workReady;
-  QWaitCondition m_opened;
-  std::deque<QByteArray> m_queue;
-  bool m_accepting = false;
-  bool m_stopping = false;
-  bool m_openDone = false;
-  bool m_openOk = false;
-  QString m_openError;
-  QString m_endError;
+  // Guarded by mutex_.
+  QMutex mutex_;
+  QWaitCondition workReady_;
+  QWaitCondition opened_;
+  std::deque<QByteArray> queue_;
+  bool accepting_ = false;
+  bool stopping_ = false;
+  bool openDone_ = false;
+  bool openOk_ = false;
+  QString openError_;
+  QString endError_;
 };

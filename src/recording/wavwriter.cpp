@@ -52,39 +52,39 @@ bool WavWriter::open(const QString& path, const AudioFormat& format, QString* er
                  .arg(format.sampleRate);
     return false;
   }
-  m_format = format;
-  m_dataBytes = 0;
-  return openOutputFile(m_file, path, error) && writeOutputFile(m_file, header(format, 0), error);
+  format_ = format;
+  dataBytes_ = 0;
+  return openOutputFile(file_, path, error) && writeOutputFile(file_, header(format, 0), error);
 }
 
 bool WavWriter::write(const char* pcm, qint64 bytes, QString* error) {
-  if (!checkWholeFrames(bytes, m_format, error))
+  if (!checkWholeFrames(bytes, format_, error))
     return false;
-  if (m_dataBytes + bytes > MaxDataBytes) {
-    *error = QStringLiteral("The WAV file %1 has reached its size limit of 4 GB.")
-                 .arg(m_file.fileName());
+  if (dataBytes_ + bytes > MaxDataBytes) {
+    *error =
+        QStringLiteral("The WAV file %1 has reached its size limit of 4 GB.").arg(file_.fileName());
     return false;
   }
   bool ok;
-  if (m_format.bitsPerSample == 8) {
+  if (format_.bitsPerSample == 8) {
     // WAV keeps 8-bit samples unsigned, centred on 128.
     QByteArray data(pcm, bytes);
     for (char& c : data)
       c = char(quint8(c) ^ 0x80);
-    ok = writeOutputFile(m_file, data, error);
+    ok = writeOutputFile(file_, data, error);
   } else {
-    ok = writeOutputFile(m_file, QByteArray::fromRawData(pcm, bytes), error);
+    ok = writeOutputFile(file_, QByteArray::fromRawData(pcm, bytes), error);
   }
   if (ok)
-    m_dataBytes += quint32(bytes);
+    dataBytes_ += quint32(bytes);
   return ok;
 }
 
 bool WavWriter::finish(QString* error) {
   bool ok = true;
-  if (m_dataBytes & 1)
-    ok = writeOutputFile(m_file, QByteArray(1, '\0'), error);
-  ok = ok && rewriteOutputStart(m_file, header(m_format, m_dataBytes), error);
-  m_file.close();
+  if (dataBytes_ & 1)
+    ok = writeOutputFile(file_, QByteArray(1, '\0'), error);
+  ok = ok && rewriteOutputStart(file_, header(format_, dataBytes_), error);
+  file_.close();
   return ok;
 }

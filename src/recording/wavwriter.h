@@ -14,7 +14,7 @@ public:
   bool finish(QString* error) override;
 
 private:
-  QFile m_file;
-  AudioFormat m_format;
-  quint32 m_dataBytes = 0;
+  QFile file_;
+  AudioFormat format_;
+  quint32 dataBytes_ = 0;
 };
