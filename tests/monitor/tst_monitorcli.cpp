@@ -3,6 +3,7 @@
 // cleanly, the scanner disconnected.
 
 #include "base/waituntil.h"
+#include "countyhits.h"
 #include "linkfixture.h"
 #include "simreception.h"
 
@@ -18,19 +19,6 @@ using namespace linktest;
 using namespace std::chrono_literals;
 
 namespace {
-
-vsim::Reception hit(qint64 start, qint64 duration, const QString& frequency, const QString& group,
-                    const QString& channel) {
-  vsim::Reception r;
-  r.startMs = start;
-  r.durationMs = duration;
-  r.frequency = frequency;
-  r.modulation = "NFM";
-  r.name1 = "County";
-  r.name2 = group;
-  r.name3 = channel;
-  return r;
-}
 
 struct Run {
   QProcess process;
@@ -71,9 +59,9 @@ void TestMonitorCli::printsEveryHit() {
   QElapsedTimer clock;
   sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
   sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(
-      QList<vsim::Reception>{hit(1500, 1500, "01545000", "Fire \"A\"", "Dispatch"),
-                             hit(3500, 1000, "04600250", "Police", "Tac 1"),
-                             hit(5500, 1000, "01545000", "Fire \"A\"", "Dispatch")},
+      QList<vsim::Reception>{countyHit(1500, 1500, "01545000", "Fire \"A\"", "Dispatch"),
+                             countyHit(3500, 1000, "04600250", "Police", "Tac 1"),
+                             countyHit(5500, 1000, "01545000", "Fire \"A\"", "Dispatch")},
       false));
   QTemporaryDir logs;
   Run run;
@@ -127,8 +115,8 @@ void TestMonitorCli::recordsEveryHit() {
   QElapsedTimer clock;
   sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
   sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(
-      QList<vsim::Reception>{hit(1500, 1500, "01545000", "Fire", "Dispatch"),
-                             hit(3500, 1500, "04600250", "Police", "Tac 1")},
+      QList<vsim::Reception>{countyHit(1500, 1500, "01545000", "Fire", "Dispatch"),
+                             countyHit(3500, 1500, "04600250", "Police", "Tac 1")},
       false));
   QTemporaryDir dir;
   Run run;

@@ -2,6 +2,7 @@
 // names its own file, the summary names each channel's latest, and every named file is there.
 
 #include "base/waituntil.h"
+#include "countyhits.h"
 #include "files/settings.h"
 #include "linkfixture.h"
 #include "monitor/hitlog.h"
@@ -17,23 +18,6 @@
 using namespace linktest;
 using namespace std::chrono_literals;
 
-namespace {
-
-vsim::Reception reception(qint64 start, qint64 duration, const QString& frequency,
-                          const QString& group, const QString& channel) {
-  vsim::Reception r;
-  r.startMs = start;
-  r.durationMs = duration;
-  r.frequency = frequency;
-  r.modulation = "NFM";
-  r.name1 = "County";
-  r.name2 = group;
-  r.name3 = channel;
-  return r;
-}
-
-} // namespace
-
 class TestRecordingLive : public QObject {
   Q_OBJECT
 private slots:
@@ -45,9 +29,9 @@ void TestRecordingLive::everyHitNamesItsOwnRecording() {
   QElapsedTimer clock;
   sim.scanner.setClock([&clock] { return clock.isValid() ? clock.elapsed() : 0; });
   sim.scanner.setReceptions(std::make_unique<vsim::ScenarioSource>(
-      QList<vsim::Reception>{reception(300, 1500, "01545000", "Fire", "Dispatch"),
-                             reception(2500, 1500, "04600250", "Police", "Tac 1"),
-                             reception(4700, 1500, "01545000", "Fire", "Dispatch")},
+      QList<vsim::Reception>{countyHit(300, 1500, "01545000", "Fire", "Dispatch"),
+                             countyHit(2500, 1500, "04600250", "Police", "Tac 1"),
+                             countyHit(4700, 1500, "01545000", "Fire", "Dispatch")},
       false));
   QTemporaryDir dir;
   Core c;
