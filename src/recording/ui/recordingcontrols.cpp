@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QToolBar>
 
 RecordingControls::RecordingControls(VantorCore& core, MainMenu& menu, QToolBar& bar,
@@ -72,7 +74,18 @@ RecordingControls::RecordingControls(VantorCore& core, MainMenu& menu, QToolBar&
   showSettings();
   connect(&recorder, &Recorder::statusChanged, lblStatusMisc, &QLabel::setText);
   connect(&recorder, &Recorder::statusChanged, this, showSettings);
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    icoTrayRec =
+        new QSystemTrayIcon(window->style()->standardIcon(QStyle::SP_DialogNoButton), this);
+    icoTrayRec->setToolTip(tr("Vantor is recording: click to stop a quick recording"));
+    connect(icoTrayRec, &QSystemTrayIcon::activated, this, [this] {
+      if (core_.recorder().isQuickRecording())
+        quickRecord();
+    });
+  }
   connect(&recorder, &Recorder::recordingChanged, this, [this](bool recording) {
+    if (icoTrayRec)
+      icoTrayRec->setVisible(recording);
     const QSignalBlocker block(btnBarQuickRecord);
     btnBarQuickRecord->setChecked(recording);
     btnBarQuickRecord->setToolTip(recording ? tr("Stop Recording") : tr("Start Quick Record"));

@@ -12,6 +12,7 @@ class MainMenu;
 class QAction;
 class QLabel;
 class QStatusBar;
+class QSystemTrayIcon;
 class QToolBar;
 class TfrmRecording;
 class VantorCore;
@@ -28,6 +29,8 @@ public:
   QAction* mnuLoggingRecording = nullptr;
   QAction* mnuOptionsRecording = nullptr;
   QLabel* lblStatusMisc = nullptr;
+  // Shown in the tray while a recording runs, where the desktop has a tray; a click stops it.
+  QSystemTrayIcon* icoTrayRec = nullptr;
   TfrmRecording* frmRecording = nullptr;
 
   // The audio of the log line selected (its Audio field).
