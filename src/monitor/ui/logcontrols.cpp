@@ -110,8 +110,12 @@ LogControls::LogControls(VantorCore& core, MainMenu& menu, QStatusBar& statusBar
   lstPlan = new ChronoView(core.logs().chrono(), window);
   lstPlan->setObjectName(QStringLiteral("lstPlan"));
   lstPlan->setContextMenuPolicy(Qt::CustomContextMenu);
-  // Shown only as a page, and only when the time line is on.
+  // Shown only as a page, and only when the time line is on; opened, it shows the latest hits.
   lstPlan->hide();
+  connect(&pages, &QTabWidget::currentChanged, this, [this](int page) {
+    if (pages_.widget(page) == lstPlan)
+      lstPlan->scrollToNow();
+  });
   buildMenus(menu);
   buildPopups();
   frmLogOptions = new TfrmLogOptions(core.prompter(), window);
