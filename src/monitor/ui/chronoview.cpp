@@ -533,9 +533,17 @@ void ChronoView::paintRuler(QPainter& p, const QRect& dirty) {
   const QDate day = QDateTime::fromMSecsSinceEpoch(msAt(times.left())).date();
   p.setFont(bold);
   p.setPen(ink);
-  p.drawText(QRect(kPad, 3, headingWidth_ - 2 * kPad, fm.height()),
-             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-             day.toString(QStringLiteral("ddd d MMM yyyy")));
+  // The longest form of the day that fits the heading column.
+  const QFontMetrics boldMetrics(bold);
+  const int room = headingWidth_ - 2 * kPad;
+  QString dayText;
+  for (const char* form : {"ddd d MMM yyyy", "d MMM yyyy", "d MMM"}) {
+    dayText = day.toString(QLatin1String(form));
+    if (boldMetrics.horizontalAdvance(dayText) <= room)
+      break;
+  }
+  p.drawText(QRect(kPad, 3, room, fm.height()),
+             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, dayText);
   p.fillRect(QRect(headingWidth_ - 1, 0, 1, rulerHeight_), line);
   p.fillRect(QRect(0, bottom, band.width(), 1), line);
   p.restore();
