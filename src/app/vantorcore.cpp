@@ -118,8 +118,6 @@ void VantorCore::wireRecording() {
 }
 
 void VantorCore::wireLogs() {
-  // The default auto-save folder is there to be saved into.
-  QDir().mkpath(QDir(dataFolder()).filePath(QStringLiteral("logs")));
   applyLogSettings();
   connect(settings_, &Settings::changed, this, [this] { applyLogSettings(); });
   connect(monitor_, &LiveMonitor::hitLogged, logs_,

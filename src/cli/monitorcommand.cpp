@@ -91,8 +91,7 @@ void addOptions(QCommandLineParser& parser) {
 // The sound input the options name; an error when there is none to record from.
 std::optional<QString> chooseInput(const QCommandLineParser& parser, Recorder& recorder) {
   const QString wanted = parser.value(QStringLiteral("audio-device"));
-  GeneratedSource tone;
-  if (wanted == tone.name()) {
+  if (wanted == GeneratedSource::inputName()) {
     recorder.setSourceFactory(
         [](const RecordingSettings&) { return std::make_unique<GeneratedSource>(); });
     return std::nullopt;
@@ -120,7 +119,7 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
       list << "no sound input was found on this computer" << Qt::endl;
     for (const QString& name : inputs)
       list << name << Qt::endl;
-    list << GeneratedSource().name() << " (a test tone)" << Qt::endl;
+    list << GeneratedSource::inputName() << " (a test tone)" << Qt::endl;
     return 0;
   }
   VantorCore core(&prompter);
@@ -156,9 +155,6 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
         return cliFailure(QStringLiteral("--min-length takes a whole number of seconds"));
     }
     core.settings().setRecording(recording);
-    LogSettings logs = core.settings().logs();
-    logs.recordHits = true;
-    core.settings().setLogs(logs);
   }
   const bool keepLogs = parser.isSet(QStringLiteral("log"));
   if (keepLogs) {

@@ -24,9 +24,6 @@ QString dataFolderPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-const QString kRecTemplate = QStringLiteral(
-    "scanroot/%system%/%group%/%channel%/%date%_%time%_-_%freq%_%channel%_%tone%.%fmt%");
-
 QList<Settings::Entry> buildEntries() {
   const auto S = [](const char* key, const QVariant& fallback = QString(),
                     Access access = Access::LoadAndStore) {
@@ -246,9 +243,9 @@ QVariant Settings::defaultValue(const QString& key) {
   static const QHash<QString, QString> underData = {
       {QStringLiteral("AutoSavePath"), QStringLiteral("logs/")},
       {QStringLiteral("SplitsFile"), QStringLiteral("splits.csv")},
-      {QStringLiteral("RecConvFormat"), kRecTemplate},
-      {QStringLiteral("RecTrunkFormat"), kRecTemplate},
-      {QStringLiteral("QuickRecPath"), QStringLiteral("scanroot/quickrecord/%time%_%date%.%fmt%")},
+      {QStringLiteral("RecConvFormat"), QStringLiteral("scanroot/") + defaultHitTemplate()},
+      {QStringLiteral("RecTrunkFormat"), QStringLiteral("scanroot/") + defaultHitTemplate()},
+      {QStringLiteral("QuickRecPath"), QStringLiteral("scanroot/") + defaultQuickTemplate()},
   };
   const auto it = underData.constFind(key);
   if (it != underData.constEnd())

@@ -174,6 +174,14 @@ void Settings::setLogColumnWidth(int column, int width) {
     setValue(QStringLiteral("LogCol%1").arg(column), width);
 }
 
+QString defaultHitTemplate() {
+  return QStringLiteral("%system%/%group%/%channel%/%date%_%time%_-_%freq%_%channel%_%tone%.%fmt%");
+}
+
+QString defaultQuickTemplate() {
+  return QStringLiteral("quickrecord/%time%_%date%.%fmt%");
+}
+
 RecordingSettings Settings::recording() const {
   RecordingSettings r;
   r.recordHits = flag(QStringLiteral("LogRecEnable"));

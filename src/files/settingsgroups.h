@@ -81,12 +81,16 @@ struct LogSettings {
   qint32 colourUnknown = 65535;
   qint32 colourKnownTone = 8454143;
   bool chrono = false;     // the time line
-  bool recordHits = false; // hits are recorded: the detail log names their audio
+  bool recordHits = false; // read only, kept by the recording options: the detail log names audio
 };
 
 // How hits and quick recordings are recorded: the raw values of the recording options, item
 // positions where the options window keeps a list position (recording/recordingoptions.h
 // reads them).
+// The default templates, under the folder recordings go to.
+QString defaultHitTemplate();   // "%system%/%group%/%channel%/<date, time, frequency...>.%fmt%"
+QString defaultQuickTemplate(); // "quickrecord/%time%_%date%.%fmt%"
+
 struct RecordingSettings {
   bool recordHits = false;
   int minSeconds = 10;  // shorter recordings are deleted; 0 keeps all

@@ -32,25 +32,43 @@ void LogAutoSave::log(const QString& message) {
   log_.log(message);
 }
 
+QString LogAutoSave::programFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+         QStringLiteral("/logs");
+}
+
 QString LogAutoSave::folder() const {
-  if (!settings_.autoSaveFolder.isEmpty())
-    return settings_.autoSaveFolder;
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  const QString logs = data + QStringLiteral("/logs");
-  QDir().mkpath(logs);
-  return logs;
+  return settings_.autoSaveFolder.isEmpty() ? programFolder() : settings_.autoSaveFolder;
+}
+
+QString LogAutoSave::pathFor(const QString& log, const QString& stamp) const {
+  return QDir(folder()).filePath(QStringLiteral("autosave_") + log + QLatin1Char('_') + stamp +
+                                 QStringLiteral(".csv"));
 }
 
 QString LogAutoSave::summaryPath() const {
-  return QDir(folder()).filePath(QStringLiteral("autosave_summary_") +
-                                 started.toString(QStringLiteral("yyyyMMdd-hhmmss")) +
-                                 QStringLiteral(".csv"));
+  return pathFor(QStringLiteral("summary"), started.toString(QStringLiteral("yyyyMMdd-hhmmss")));
 }
 
 QString LogAutoSave::detailPath() const {
-  return QDir(folder()).filePath(QStringLiteral("autosave_detail_") +
-                                 started.toString(QStringLiteral("yyyyMMdd-hhmmss")) +
-                                 QStringLiteral(".csv"));
+  return pathFor(QStringLiteral("detail"), started.toString(QStringLiteral("yyyyMMdd-hhmmss")));
+}
+
+bool LogAutoSave::folderReady() {
+  // The program's own folder is made when first needed; a folder the user chose is not.
+  if (!QFileInfo(folder()).isDir() && QDir::cleanPath(folder()) == QDir::cleanPath(programFolder()))
+    QDir().mkpath(folder());
+  if (!QFileInfo(folder()).isDir()) {
+    log(QStringLiteral("autoSave(): Path does not exist, skipping"));
+    return false;
+  }
+  log(QStringLiteral("autoSave(): Path exists, auto saving"));
+  return true;
+}
+
+bool LogAutoSave::saveStamped(const QString& stamp) {
+  return savePair(pathFor(QStringLiteral("summary"), stamp),
+                  pathFor(QStringLiteral("detail"), stamp));
 }
 
 void LogAutoSave::logPaths() {
@@ -73,20 +91,13 @@ bool LogAutoSave::savePair(const QString& summary, const QString& detail) {
 }
 
 bool LogAutoSave::saveNow() {
-  if (!QFileInfo(folder()).isDir()) {
-    log(QStringLiteral("autoSave(): Path does not exist, skipping"));
+  if (!folderReady()) {
     Q_EMIT problem(QStringLiteral("The logs could not be saved: the folder ") +
                    QDir::toNativeSeparators(folder()) + QStringLiteral(" does not exist."));
     return false;
   }
-  log(QStringLiteral("autoSave(): Path exists, auto saving"));
-  if (settings_.autoSaveOverwrite)
-    return savePair(summaryPath(), detailPath());
-  const QString stamp = now().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-  const QDir dir(folder());
-  return savePair(
-      dir.filePath(QStringLiteral("autosave_summary_") + stamp + QStringLiteral(".csv")),
-      dir.filePath(QStringLiteral("autosave_detail_") + stamp + QStringLiteral(".csv")));
+  const QDateTime stamped = settings_.autoSaveOverwrite ? started : now();
+  return saveStamped(stamped.toString(QStringLiteral("yyyyMMdd-hhmmss")));
 }
 
 void LogAutoSave::autoSave() {
@@ -116,16 +127,7 @@ void LogAutoSave::appMaintenance() {
   if (!settings_.clearDaily || !settings_.autoSave)
     return;
   log(QStringLiteral("appMaintenance(): Clearing logs, saving first"));
-  const QString date = at.toString(QStringLiteral("yyyyMMdd"));
-  const QDir dir(folder());
-  bool ok = false;
-  if (!QFileInfo(folder()).isDir()) {
-    log(QStringLiteral("autoSave(): Path does not exist, skipping"));
-  } else {
-    log(QStringLiteral("autoSave(): Path exists, auto saving"));
-    ok = savePair(dir.filePath(QStringLiteral("autosave_summary_") + date + QStringLiteral(".csv")),
-                  dir.filePath(QStringLiteral("autosave_detail_") + date + QStringLiteral(".csv")));
-  }
+  const bool ok = folderReady() && saveStamped(at.toString(QStringLiteral("yyyyMMdd")));
   if (!ok) {
     // A log that could not be kept is not thrown away.
     Q_EMIT problem(

@@ -25,8 +25,10 @@ public:
 
   void applySettings(const LogSettings& settings) { settings_ = settings; }
   const LogSettings& settings() const { return settings_; }
-  // The folder saves go to: the setting, or the program's data folder when it names none.
+  // The folder saves go to: the setting, or the program's own when it names none.
   QString folder() const;
+  // logs/ in the program's data folder, made when first saved into.
+  static QString programFolder();
 
   // The pair this run rewrites.
   QString summaryPath() const;
@@ -53,6 +55,10 @@ Q_SIGNALS:
   void saved(const QString& summaryPath, const QString& detailPath);
 
 private:
+  QString pathFor(const QString& log, const QString& stamp) const;
+  // The folder is there (the program's own is made); logged either way.
+  bool folderReady();
+  bool saveStamped(const QString& stamp);
   bool savePair(const QString& summary, const QString& detail);
   void log(const QString& message);
 

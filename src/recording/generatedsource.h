@@ -18,7 +18,9 @@ public:
 
   bool start(const AudioFormat& format, Sink sink, QString* error) override;
   void stop() override;
-  QString name() const override { return QStringLiteral("Generated tone"); }
+  QString name() const override { return inputName(); }
+  // The name it goes by where inputs are chosen.
+  static QString inputName() { return QStringLiteral("Generated tone"); }
 
   // The frames delivered since start (any thread).
   qint64 framesDelivered() const { return frames_.load(); }

@@ -150,19 +150,15 @@ QString orDefault(const QString& kept, const QString& root, const QString& tail)
 } // namespace
 
 QString conventionalTemplate(const RecordingSettings& s, const QString& root) {
-  return orDefault(s.conventionalTemplate, root,
-                   QStringLiteral("%system%/%group%/%channel%/"
-                                  "%date%_%time%_-_%freq%_%channel%_%tone%.%fmt%"));
+  return orDefault(s.conventionalTemplate, root, defaultHitTemplate());
 }
 
 QString trunkedTemplate(const RecordingSettings& s, const QString& root) {
-  return orDefault(s.trunkedTemplate, root,
-                   QStringLiteral("%system%/%group%/%channel%/"
-                                  "%date%_%time%_-_%freq%_%channel%_%tone%.%fmt%"));
+  return orDefault(s.trunkedTemplate, root, defaultHitTemplate());
 }
 
 QString quickTemplate(const RecordingSettings& s, const QString& root) {
-  return orDefault(s.quickTemplate, root, QStringLiteral("quickrecord/%time%_%date%.%fmt%"));
+  return orDefault(s.quickTemplate, root, defaultQuickTemplate());
 }
 
 } // namespace recordingoptions

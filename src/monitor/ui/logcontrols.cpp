@@ -126,13 +126,10 @@ LogControls::LogControls(VantorCore& core, MainMenu& menu, QStatusBar& statusBar
     statusBar_.showMessage(tr("Logs saved to %1").arg(summary), 5000);
   });
   connect(&core.store(), &ProgrammingStore::busyChanged, this, &LogControls::suspendColouring);
-  connect(&core.settings(), &Settings::changed, this, [this](const QString& key) {
-    if (key == QLatin1String("Logging") || key == QLatin1String("LogAutoStore") ||
-        key == QLatin1String("AutoSaveLogs") || key == QLatin1String("UseChrono") ||
-        key == QLatin1String("ColourLogs"))
-      applySettings();
-    else if (key.startsWith(QLatin1String("LogCol")))
-      restoreColumnWidths();
+  // Only what differs is changed: a settings change elsewhere leaves the pages alone.
+  connect(&core.settings(), &Settings::changed, this, [this] {
+    applySettings();
+    restoreColumnWidths();
   });
   connect(&core.link(), &ScannerLink::stateChanged, this, &LogControls::guiState);
   core.logAutoSave().tmrDaily.start();
