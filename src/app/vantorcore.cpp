@@ -14,7 +14,9 @@
 #include "link/scannerlink.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
+#include "model/edithistory.h"
 #include "model/programmingbrowser.h"
+#include "model/programmingeditor.h"
 #include "monitor/hitlog.h"
 #include "monitor/hitmonitor.h"
 #include "monitor/knownhits.h"
@@ -38,6 +40,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       fileCommands_(std::make_unique<ProgrammingFileCommands>(*nativeFile_, *store_, model_,
                                                               *prompter, *log_)),
       browser_(new ProgrammingBrowser(*store_, model_, *log_, *status_, this)),
+      history_(new EditHistory(*store_, this)),
+      editor_(new ProgrammingEditor(*store_, *browser_, model_, *prompter, *log_, *history_, this)),
       link_(new ScannerLink(*log_, *prompter, *status_, this)),
       dispatcher_(
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),
@@ -70,6 +74,7 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
   connect(settings_, &Settings::changed, this, [this](const QString& key) {
     if (key.startsWith(QLatin1String("Def")))
       store_->defaults = settings_->storeDefaults();
+    editor_->setWarnBeforeDelete(settings_->editing().warnBeforeDelete);
   });
 }
 

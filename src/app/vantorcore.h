@@ -21,7 +21,9 @@
 
 class DebugLog;
 class NativeFile;
+class EditHistory;
 class ProgrammingBrowser;
+class ProgrammingEditor;
 class ProgrammingFileCommands;
 class Prompter;
 class HitLog;
@@ -53,6 +55,9 @@ public:
   // Programming > Open and Save, and saving one system.
   ProgrammingFileCommands& fileCommands() { return *fileCommands_; }
   ProgrammingBrowser& browser() { return *browser_; }
+  // The editing commands of the tree, grid and panels, and their undo history.
+  ProgrammingEditor& editor() { return *editor_; }
+  EditHistory& editHistory() { return *history_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -164,6 +169,8 @@ private:
   NativeFile* nativeFile_;
   std::unique_ptr<ProgrammingFileCommands> fileCommands_;
   ProgrammingBrowser* browser_;
+  EditHistory* history_;
+  ProgrammingEditor* editor_;
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;

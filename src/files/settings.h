@@ -121,6 +121,7 @@ public:
   void setLastScanner(const QString& model, int commandSet);
   TransferSettings transfer() const;
   RadioOptions radio() const;
+  EditingSettings editing() const;
   MonitorSettings monitor() const;
   LogSettings logs() const;
   RecordingSettings recording() const;

@@ -109,6 +109,10 @@ TransferSettings Settings::transfer() const {
   return {integer(QStringLiteral("PostProgramming"))};
 }
 
+EditingSettings Settings::editing() const {
+  return {flag(QStringLiteral("WarnBeforeDelete"))};
+}
+
 RadioOptions Settings::radio() const {
   return {flag(QStringLiteral("DisableBatteryWarning"))};
 }

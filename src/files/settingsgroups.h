@@ -47,6 +47,11 @@ struct TransferSettings {
   int postProgramming = 0;
 };
 
+// How the programming editor behaves.
+struct EditingSettings {
+  bool warnBeforeDelete = false; // ask before deleting from the tree or the grid
+};
+
 // The radio settings' own options.
 struct RadioOptions {
   bool batteryWarningOff = false;

@@ -96,3 +96,51 @@ struct MenuStates {
   bool deleteNode = false;
   bool operator==(const MenuStates&) const = default;
 };
+
+// What the user has in a panel when Save is pressed.
+struct SystemPanelValues {
+  QString name;
+  int quickKeyEntry = 0;
+  QString hold;
+  QString delay;
+  bool lockout = false;
+  bool dataSkip = false;
+  int recordEntry = 0;
+  // The type entry, only when the user chose one: a save leaves the stored type otherwise.
+  std::optional<int> typeEntry;
+  std::array<SystemPanelState::KeyState, 10> keys{};
+  // The trunk box; taken only into a trunk record the system already has.
+  int trunkModeEntry = 0;
+  bool statusBit = false;
+  bool endCode = false;
+  bool afs = false;
+  bool iCall = false;
+  bool controlChannel = false;
+  int alertEntry = 0;
+  int alertLevelEntry = 0;
+  int fleetMapEntry = 0;
+  // The APCO boxes; nullopt when they show no entry, which leaves the stored values.
+  std::optional<QString> apco;
+  std::optional<int> apcoThresholdEntry;
+};
+
+struct GroupPanelValues {
+  QString name;
+  int quickKeyEntry = 0;
+  bool lockout = false;
+};
+
+struct SitePanelValues {
+  QString name;
+  int quickKeyEntry = 0;
+  bool lockout = false;
+  bool attenuation = false;
+  bool controlChannel = false;
+  QString holdTime;
+  QString modulation;
+  int siteTypeEntry = 0;
+  std::optional<QString> apco;
+  std::optional<int> apcoThresholdEntry;
+  // The bandplan boxes, when they are shown.
+  std::optional<BandplanView> bandplan;
+};

@@ -74,6 +74,8 @@ void ProgrammingBrowser::rebuildTree(ProgrammingStore::TreeRebuild how) {
   const qint32 group = selection_.groupIndex;
   selection_ = ProgrammingSelection{};
   tree_.rebuild();
+  if (sort_ != ProgrammingTreeModel::Sort::Unsorted)
+    tree_.sortNodes(sort_, !nextDescending_, [this](const QString& line) { log(line); });
   grid_.clear();
   ProgrammingStore& s = store_;
   if (s.findSystem(system) >= 0) {
@@ -352,22 +354,48 @@ void ProgrammingBrowser::showSite(const QModelIndex& node) {
   Q_EMIT siteShown(st);
 }
 
+void ProgrammingBrowser::readBandplan(TVTBandplan& b, const BandplanView& v) {
+  b.Base1 = frequencyValue(v.base[0]);
+  b.Base2 = frequencyValue(v.base[1]);
+  b.Base3 = frequencyValue(v.base[2]);
+  b.Step1 = frequencyValue(v.step[0]);
+  b.Step2 = frequencyValue(v.step[1]);
+  b.Step3 = frequencyValue(v.step[2]);
+  b.Offset1 = v.offset[0].trimmed().toDouble();
+  b.Offset2 = v.offset[1].trimmed().toDouble();
+  b.Offset3 = v.offset[2].trimmed().toDouble();
+}
+
 void ProgrammingBrowser::saveSystemBandplan(const BandplanView& v) {
   ProgrammingStore& s = store_;
   const int pos = s.findBandplan(selection_.systemIndex);
   if (pos < 0 || selection_.frequencyOwner != ProgrammingSelection::FrequencyOwner::System)
     return;
-  s.bandplans.modify(pos, [&](TVTBandplan& b) {
-    b.Base1 = frequencyValue(v.base[0]);
-    b.Base2 = frequencyValue(v.base[1]);
-    b.Base3 = frequencyValue(v.base[2]);
-    b.Step1 = frequencyValue(v.step[0]);
-    b.Step2 = frequencyValue(v.step[1]);
-    b.Step3 = frequencyValue(v.step[2]);
-    b.Offset1 = v.offset[0].trimmed().toDouble();
-    b.Offset2 = v.offset[1].trimmed().toDouble();
-    b.Offset3 = v.offset[2].trimmed().toDouble();
-  });
+  s.bandplans.modify(pos, [&](TVTBandplan& b) { readBandplan(b, v); });
+}
+
+void ProgrammingBrowser::select(NodeKind kind, qint32 recordIndex, bool expand) {
+  const QModelIndex node = tree_.find(kind, recordIndex);
+  if (!node.isValid())
+    return;
+  display(node);
+  Q_EMIT selectionRequested(node, expand);
+}
+
+QModelIndex ProgrammingBrowser::shownNode() const {
+  return shown_ ? tree_.find(shown_->kind, shown_->index) : QModelIndex();
+}
+
+void ProgrammingBrowser::sortTree(ProgrammingTreeModel::Sort mode) {
+  sort_ = mode;
+  if (mode == ProgrammingTreeModel::Sort::Unsorted) {
+    rebuildTree();
+    return;
+  }
+  Q_EMIT aboutToRebuildTree(ProgrammingStore::TreeRebuild::Plain);
+  tree_.sortNodes(mode, nextDescending_, [this](const QString& line) { log(line); });
+  nextDescending_ = !nextDescending_;
+  Q_EMIT treeRebuilt(ProgrammingStore::TreeRebuild::Plain);
 }
 
 void ProgrammingBrowser::sortGrid(const QList<qint32>& indexesInOrder) {

@@ -51,6 +51,17 @@ public:
 
   // Writes a trunked system's bandplan from the trunk-frequency panel.
   void saveSystemBandplan(const BandplanView& values);
+  // A bandplan's values from the panels' text form.
+  static void readBandplan(TVTBandplan& bandplan, const BandplanView& values);
+
+  // Shows a node and asks the views to make it the tree's current node.
+  void select(ProgrammingTreeModel::NodeKind kind, qint32 recordIndex, bool expand = false);
+  // The node the panels and grid show, or an invalid index.
+  QModelIndex shownNode() const;
+
+  // The tree's order: the store's, or sorted by name or quick key. Each sorting command
+  // turns the direction round for the next one; the first runs from high to low.
+  void sortTree(ProgrammingTreeModel::Sort mode);
 
   // Bandplan values in the panels' text form, and back.
   static BandplanView bandplanView(double b1, double b2, double b3, double s1, double s2, double s3,
@@ -65,6 +76,7 @@ Q_SIGNALS:
   void siteShown(const SitePanelState& state);
   void menuStatesChanged(const MenuStates& states);
   void countsChanged(const QString& line);
+  void selectionRequested(const QModelIndex& node, bool expand);
 
 private:
   void showSystem(const QModelIndex& node);
@@ -92,4 +104,6 @@ private:
     qint32 index;
   };
   std::optional<ShownNode> shown_;
+  ProgrammingTreeModel::Sort sort_ = ProgrammingTreeModel::Sort::Unsorted;
+  bool nextDescending_ = true;
 };

@@ -1,32 +1,12 @@
 #include "programminggridmodel.h"
 
-#include "codes.h"
+#include "gridrows.h"
 #include "programmingstore.h"
 #include "scannermodel.h"
 
 #include <QCollator>
 #include <algorithm>
 
-namespace {
-
-QString alertText(qint32 tone) {
-  return tone <= 0 ? QStringLiteral("Off") : QString::number(tone);
-}
-QString levelText(qint32 level) {
-  return level <= 0 ? QStringLiteral("Auto") : QString::number(level);
-}
-QString audioText(qint32 type) {
-  switch (type) {
-  case 1:
-    return QStringLiteral("Analogue");
-  case 2:
-    return QStringLiteral("Digital");
-  default:
-    return QStringLiteral("All");
-  }
-}
-
-} // namespace
 
 ProgrammingGridModel::ProgrammingGridModel(ProgrammingStore& store, QObject* parent)
     : QAbstractTableModel(parent), store_(store) {}
@@ -143,103 +123,11 @@ int ProgrammingGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString ProgrammingGridModel::text(int row, int column) const {
-  const int pos = rows_[size_t(row)];
-  switch (mode_) {
-  case dtChannel: {
-    const TVTChannel& c = store_.channels[pos];
-    switch (column) {
-    case NameColumn:
-      return c.Name;
-    case FrequencyColumn:
-      return scannerToDisplayFreq(c.Frequency);
-    case ModulationColumn:
-      return c.Modulation;
-    case ToneColumn:
-      return toneName(c.CTCSSDCS);
-    case AlertColumn:
-      return alertText(c.AlertTone);
-    case AlertLevelColumn:
-      return levelText(c.AlertToneLevel);
-    case IndexColumn:
-      return QString::number(c.Index);
-    case NoteColumn:
-      return c.Notes;
-    case AudioColumn:
-      return audioText(c.AudioType);
-    default:
-      return {};
-    }
-  }
-  case dtTrunkFreq: {
-    const TVTTrunkFrequency& t = store_.trunkFrequencies[pos];
-    switch (column) {
-    case NameColumn:
-      return QStringLiteral("Trunk Freq %1").arg(row + 1);
-    case FrequencyColumn:
-      return scannerToDisplayFreq(t.Frequency);
-    case ToneColumn:
-      return t.LCN;
-    case IndexColumn:
-      return QString::number(t.Index);
-    case NoteColumn:
-      return t.Notes;
-    default:
-      return {};
-    }
-  }
-  case dtTGID: {
-    const TVTTalkgroupID& t = store_.talkgroups[pos];
-    switch (column) {
-    case NameColumn:
-      return t.Name;
-    case FrequencyColumn:
-      return t.TGID;
-    case AlertColumn:
-      return alertText(t.AlertTone);
-    case AlertLevelColumn:
-      return levelText(t.AlertToneLevel);
-    case IndexColumn:
-      return QString::number(t.Index);
-    case NoteColumn:
-      return t.Notes;
-    default:
-      return {};
-    }
-  }
-  }
-  return {};
+  return gridCellText(store_, mode_, rows_[size_t(row)], column, row);
 }
 
 bool ProgrammingGridModel::checked(int row, int column) const {
-  const int pos = rows_[size_t(row)];
-  switch (mode_) {
-  case dtChannel: {
-    const TVTChannel& c = store_.channels[pos];
-    switch (column) {
-    case ToneLockoutColumn:
-      return c.ToneLockout == 1;
-    case LockoutColumn:
-      return c.Lockout == 1;
-    case PriorityColumn:
-      return c.Priority == 1;
-    case AttenuationColumn:
-      return c.Attenuation == 1;
-    case RecordColumn:
-      return c.Record == 1;
-    default:
-      return false;
-    }
-  }
-  case dtTrunkFreq: {
-    const TVTTrunkFrequency& t = store_.trunkFrequencies[pos];
-    return column == LockoutColumn ? t.Lockout == 1 : column == RecordColumn && t.Record == 1;
-  }
-  case dtTGID: {
-    const TVTTalkgroupID& t = store_.talkgroups[pos];
-    return column == LockoutColumn ? t.Lockout == 1 : column == RecordColumn && t.Record == 1;
-  }
-  }
-  return false;
+  return gridCellTicked(store_, mode_, rows_[size_t(row)], column);
 }
 
 QVariant ProgrammingGridModel::data(const QModelIndex& index, int role) const {
@@ -251,9 +139,53 @@ QVariant ProgrammingGridModel::data(const QModelIndex& index, int role) const {
       return checked(index.row(), column) ? Qt::Checked : Qt::Unchecked;
     return {};
   }
-  if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && column == NoteColumn))
+  if (role == Qt::DisplayRole || role == Qt::EditRole ||
+      (role == Qt::ToolTipRole && column == NoteColumn))
     return text(index.row(), column);
   return {};
+}
+
+bool ProgrammingGridModel::isEditable(GridMode mode, int column) {
+  switch (mode) {
+  case dtChannel:
+    return column != IndexColumn;
+  case dtTrunkFreq:
+    return column == FrequencyColumn || column == ToneColumn || column == LockoutColumn ||
+           column == RecordColumn || column == NoteColumn;
+  case dtTGID:
+    return column == NameColumn || column == FrequencyColumn || column == LockoutColumn ||
+           column == AlertColumn || column == AlertLevelColumn || column == RecordColumn ||
+           column == NoteColumn;
+  }
+  return false;
+}
+
+Qt::ItemFlags ProgrammingGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (!index.isValid() || !isEditable(mode_, index.column()))
+    return f;
+  return f | (isCheckColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool ProgrammingGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !isEditable(mode_, index.column()))
+    return false;
+  const int column = index.column();
+  if (isCheckColumn(column) && role == Qt::CheckStateRole) {
+    const bool tick = value.value<Qt::CheckState>() == Qt::Checked;
+    Q_EMIT cellEdited(index.row(), column, tick ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
+  }
+  if (!isCheckColumn(column) && role == Qt::EditRole) {
+    Q_EMIT cellEdited(index.row(), column, value.toString());
+    return true;
+  }
+  return false;
+}
+
+void ProgrammingGridModel::rowChanged(int row) {
+  if (row >= 0 && row < rowCount())
+    Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
 QVariant ProgrammingGridModel::headerData(int section, Qt::Orientation orientation,

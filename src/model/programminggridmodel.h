@@ -53,10 +53,17 @@ public:
   // Columns hidden for a mode on a model.
   static QList<int> hiddenColumns(GridMode mode, const ModelCapabilities& model);
   static bool isCheckColumn(int column);
+  // Whether the user may change a column in a mode.
+  static bool isEditable(GridMode mode, int column);
+  // A record of a shown row was changed: the view reads the row again.
+  void rowChanged(int row);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // An edit is handed on through cellEdited(); the receiver commits it to the store.
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
   // Sorting by a column re-orders the store: see ProgrammingBrowser::sortGrid().
@@ -65,6 +72,8 @@ public:
 Q_SIGNALS:
   // Rows sorted in the view; the receiver moves the records into this order.
   void sortRequested(const QList<qint32>& indexesInOrder);
+  // A cell was typed into or a box ticked ("1") or cleared ("0").
+  void cellEdited(int row, int column, const QString& text);
 
 private:
   enum class Owner { None, Group, Site, System };

@@ -276,6 +276,7 @@ bool ProgrammingStore::Free() {
   bandplans.clear();
   locations.clear();
   log(QStringLiteral("Free(): Dropped all programming information"));
+  Q_EMIT contentsReplaced();
   Q_EMIT treeRebuildRequested(TreeRebuild::Plain);
   return true;
 }
@@ -316,6 +317,7 @@ void ProgrammingStore::restore(const Snapshot& s) {
   refill(bandplans, s.bandplans);
   refill(locations, s.locations);
   baseIndex = s.baseIndex;
+  Q_EMIT contentsReplaced();
   Q_EMIT treeRebuildRequested(TreeRebuild::Plain);
 }
 

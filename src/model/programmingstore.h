@@ -156,6 +156,8 @@ public:
 Q_SIGNALS:
   void treeRebuildRequested(ProgrammingStore::TreeRebuild how);
   void busyChanged(bool busy);
+  // Every table was emptied or refilled as a whole (Free(), restore()).
+  void contentsReplaced();
 
 private:
   void log(const QString& message) const;

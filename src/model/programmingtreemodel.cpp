@@ -2,6 +2,9 @@
 
 #include "programmingstore.h"
 
+#include <QCollator>
+#include <algorithm>
+
 namespace {
 
 QString quickKeyPrefix(qint32 quickKey, bool blank) {
@@ -70,6 +73,70 @@ void ProgrammingTreeModel::rebuild() {
       if (conventionalGroup != trunked)
         addNode(NodeKind::Group, s.groups[pos].Index, id);
     }
+  }
+  endResetModel();
+}
+
+void ProgrammingTreeModel::sortNodes(Sort mode, bool descending,
+                                     const std::function<void(const QString&)>& log) {
+  if (mode == Sort::Unsorted)
+    return;
+  const ProgrammingStore& s = store_;
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  const auto isSystem = [](const Node& n) {
+    return n.kind == NodeKind::ConventionalSystem || n.kind == NodeKind::TrunkedSystem;
+  };
+  const auto nameOf = [&](const Node& n) {
+    if (isSystem(n)) {
+      const TVTSystem* r = s.systems.value(s.findSystem(n.index));
+      return r ? r->Name : QString();
+    }
+    const TVTGroup* r = s.groups.value(s.findGroup(n.index));
+    return r ? r->Name : QString();
+  };
+  // Quick key 0 comes after 9; no quick key comes first.
+  const auto keyRank = [&](const Node& n) {
+    qint32 key = -1;
+    if (isSystem(n)) {
+      if (const TVTSystem* r = s.systems.value(s.findSystem(n.index)))
+        key = r->QuickKey;
+    } else if (const TVTGroup* r = s.groups.value(s.findGroup(n.index))) {
+      key = r->QuickKey;
+    }
+    return key == 0 ? 10 : key < 0 ? -1 : key;
+  };
+  const auto before = [&](int a, int b) {
+    const Node& x = nodes_[size_t(a)];
+    const Node& y = nodes_[size_t(b)];
+    int c = 0;
+    if (mode == Sort::Alphabetical) {
+      c = collator.compare(nameOf(x), nameOf(y));
+    } else {
+      c = keyRank(x) - keyRank(y);
+      if (c == 0)
+        c = x.index < y.index ? -1 : x.index > y.index ? 1 : 0;
+    }
+    return descending ? c > 0 : c < 0;
+  };
+
+  beginResetModel();
+  std::stable_sort(roots_.begin(), roots_.end(), before);
+  for (size_t r = 0; r < roots_.size(); ++r) {
+    Node& system = nodes_[size_t(roots_[r])];
+    system.row = int(r);
+    std::vector<int> leading, groups;
+    for (int child : system.children)
+      (nodes_[size_t(child)].kind == NodeKind::Group ? groups : leading).push_back(child);
+    std::stable_sort(groups.begin(), groups.end(), before);
+    if (mode == Sort::QuickKey && !groups.empty())
+      for (int child : leading)
+        log(QStringLiteral("doSort(): Overridden compare from %1 to %2")
+                .arg(nodes_[size_t(child)].caption, nodes_[size_t(groups.front())].caption));
+    leading.insert(leading.end(), groups.begin(), groups.end());
+    system.children = std::move(leading);
+    for (size_t c = 0; c < system.children.size(); ++c)
+      nodes_[size_t(system.children[c])].row = int(c);
   }
   endResetModel();
 }

@@ -15,11 +15,15 @@ public:
   enum class NodeKind { ConventionalSystem, TrunkedSystem, Site, TrunkFrequencies, Group };
   Q_ENUM(NodeKind)
   enum Role { NodeKindRole = Qt::UserRole + 1, RecordIndexRole };
+  enum class Sort { Unsorted, Alphabetical, QuickKey };
 
   explicit ProgrammingTreeModel(ProgrammingStore& store, QObject* parent = nullptr);
 
   // Builds every node again from the store.
   void rebuild();
+  // Orders the systems, and the groups of each system, by name or quick key; sites and the
+  // "Trunk Frequencies" node stay ahead of the groups in their own order.
+  void sortNodes(Sort mode, bool descending, const std::function<void(const QString&)>& log);
   // Recomputes captions (names, quick keys, counts) without changing the structure.
   void refreshCaptions();
 

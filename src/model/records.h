@@ -36,6 +36,8 @@ struct TVTSystem {
   qint32 GPS = 0;
   QString State;
   QString QK;
+
+  bool operator==(const TVTSystem&) const = default;
 };
 
 struct TVTGroup {
@@ -56,6 +58,8 @@ struct TVTGroup {
   bool readFromScanner = false;
   bool reuse = false;
   qint32 reuseIndex = 0;
+
+  bool operator==(const TVTGroup&) const = default;
 };
 
 struct TVTChannel {
@@ -81,6 +85,8 @@ struct TVTChannel {
   bool readFromScanner = false;
   QString Notes;
   qint32 AudioType = 0;
+
+  bool operator==(const TVTChannel&) const = default;
 };
 
 struct TVTSite {
@@ -111,6 +117,8 @@ struct TVTSite {
   qint32 previousIndex = 0;
   bool reuse = false;
   qint32 reuseIndex = 0;
+
+  bool operator==(const TVTSite&) const = default;
 };
 
 // One per trunked system; Index is the owning system's index.
@@ -131,6 +139,8 @@ struct TVTTrunk {
   qint32 LOGroupHead = 0;
   qint32 LOGroupTail = 0;
   bool Delete = false;
+
+  bool operator==(const TVTTrunk&) const = default;
 };
 
 struct TVTTrunkFrequency {
@@ -145,6 +155,8 @@ struct TVTTrunkFrequency {
   qint32 Record = 0;
   QString Notes;
   bool Delete = false;
+
+  bool operator==(const TVTTrunkFrequency&) const = default;
 };
 
 struct TVTTalkgroupID {
@@ -162,6 +174,8 @@ struct TVTTalkgroupID {
   QString Notes;
   bool Delete = false;
   qint32 previousIndex = 0;
+
+  bool operator==(const TVTTalkgroupID&) const = default;
 };
 
 // Index names the owner: a system with command set 1, a site with command set 2.
@@ -178,6 +192,8 @@ struct TVTBandplan {
   double Step3 = 0;
   double Offset3 = 0;
   bool Delete = false;
+
+  bool operator==(const TVTBandplan&) const = default;
 };
 
 // Locations have an index space of their own; their mark is never saved or purged.
@@ -197,4 +213,6 @@ struct TVTLocation {
   QString Speed;
   QString Heading;
   bool Delete = false;
+
+  bool operator==(const TVTLocation&) const = default;
 };

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QtGlobal>
+#include <atomic>
 #include <concepts>
 #include <memory>
 #include <stdexcept>
@@ -75,9 +76,19 @@ public:
     return pos >= 0 && pos < size() ? rows_[size_t(pos)].get() : nullptr;
   }
 
+  // Every record carries a serial number of its own for as long as it is in the table:
+  // modify(), moves and removals of other records keep it. The edit history follows records
+  // by it, so an undo finds them wherever they have moved.
+  using Uid = quint64;
+  Uid uidAt(int pos) const { return uids_[size_t(pos)]; }
+
   // Appends a record and returns its position.
-  int append(T record) {
+  int append(T record) { return appendWithUid(std::move(record), newUid()); }
+
+  // Appends a record under a serial number it had before (an undo putting it back).
+  int appendWithUid(T record, Uid uid) {
     rows_.push_back(std::make_unique<T>(std::move(record)));
+    uids_.push_back(uid);
     const int pos = size() - 1;
     if (cacheValid_)
       addToCache(pos, keysOf(*rows_.back()));
@@ -109,6 +120,16 @@ public:
     if (pos < 0 || pos >= size())
       return;
     rows_.erase(rows_.begin() + pos);
+    uids_.erase(uids_.begin() + pos);
+    invalidate();
+  }
+
+  // Exchanges the records at two positions.
+  void swapRows(int a, int b) {
+    if (a < 0 || b < 0 || a >= size() || b >= size() || a == b)
+      return;
+    std::swap(rows_[size_t(a)], rows_[size_t(b)]);
+    std::swap(uids_[size_t(a)], uids_[size_t(b)]);
     invalidate();
   }
 
@@ -118,20 +139,26 @@ public:
   void moveToEnd(const std::vector<int>& positions) {
     std::vector<bool> moving(rows_.size(), false);
     std::vector<std::unique_ptr<T>> tail;
+    std::vector<Uid> tailUids;
     for (int pos : positions) {
       if (pos < 0 || pos >= size() || moving[size_t(pos)])
         continue;
       moving[size_t(pos)] = true;
       tail.push_back(std::move(rows_[size_t(pos)]));
+      tailUids.push_back(uids_[size_t(pos)]);
     }
     if (tail.empty())
       return;
     size_t out = 0;
     for (size_t in = 0; in < rows_.size(); ++in)
-      if (!moving[in])
+      if (!moving[in]) {
+        uids_[out] = uids_[in];
         rows_[out++] = std::move(rows_[in]);
-    for (auto& rec : tail)
-      rows_[out++] = std::move(rec);
+      }
+    for (size_t i = 0; i < tail.size(); ++i) {
+      uids_[out] = tailUids[i];
+      rows_[out++] = std::move(tail[i]);
+    }
     invalidate();
   }
 
@@ -141,18 +168,22 @@ public:
     for (size_t in = 0; in < rows_.size(); ++in) {
       if (in < drop.size() && drop[in])
         continue;
-      if (out != in)
+      if (out != in) {
         rows_[out] = std::move(rows_[in]);
+        uids_[out] = uids_[in];
+      }
       ++out;
     }
     if (out == rows_.size())
       return;
     rows_.resize(out);
+    uids_.resize(out);
     invalidate();
   }
 
   void clear() {
     rows_.clear();
+    uids_.clear();
     invalidate();
   }
 
@@ -266,7 +297,13 @@ private:
     addLive(after, +1);
   }
 
+  static Uid newUid() {
+    static std::atomic<Uid> next{1};
+    return next++;
+  }
+
   std::vector<std::unique_ptr<T>> rows_;
+  std::vector<Uid> uids_;
   // The look-up index, rebuilt on first use after a removal.
   mutable bool cacheValid_ = true;
   mutable QHash<qint32, int> firstPos_;

@@ -161,8 +161,11 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
       check(program, "chkReloadProgramming", tr("Reopen the last programming file at start"));
   chkDisableBatteryWarning =
       check(program, "chkDisableBatteryWarning", tr("No warning when the battery runs low"));
+  chkWarnBeforeDelete =
+      check(program, "chkWarnBeforeDelete", tr("Ask before deleting from the tree or the grid"));
   programForm->addRow(chkReloadProgramming);
   programForm->addRow(chkDisableBatteryWarning);
+  programForm->addRow(chkWarnBeforeDelete);
 
   auto* grid = new QGridLayout;
   grid->addWidget(system, 0, 0);
@@ -200,6 +203,7 @@ void TfrmDefaults::showSettings() {
 
   chkReloadProgramming->setChecked(flag("ReloadProgramming"));
   chkDisableBatteryWarning->setChecked(flag("DisableBatteryWarning"));
+  chkWarnBeforeDelete->setChecked(flag("WarnBeforeDelete"));
   txtSystemName->setText(text("DefSysName"));
   txtSystemHoldTime->setText(QString::number(integer("DefSysHoldTime")));
   txtSystemDelayTime->setText(QString::number(integer("DefSysDelayTime")));
@@ -238,6 +242,7 @@ void TfrmDefaults::applySettings() {
   // value the setting had.
   set("ReloadProgramming", chkReloadProgramming->isChecked());
   set("DisableBatteryWarning", chkDisableBatteryWarning->isChecked());
+  set("WarnBeforeDelete", chkWarnBeforeDelete->isChecked());
   const auto name = [](const QLineEdit* edit) { return filterName(edit->text()); };
   const auto number = [&](const QLineEdit* edit, const char* key) {
     if (edit->hasAcceptableInput())

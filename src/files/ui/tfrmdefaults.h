@@ -24,6 +24,7 @@ public:
   QLineEdit* txtSystemDelayTime = nullptr;
   QCheckBox* chkReloadProgramming = nullptr;
   QCheckBox* chkDisableBatteryWarning = nullptr;
+  QCheckBox* chkWarnBeforeDelete = nullptr;
   QCheckBox* chkSystemLockout = nullptr;
   QCheckBox* chkSystemDataSkip = nullptr;
   QLineEdit* txtGroupName = nullptr;

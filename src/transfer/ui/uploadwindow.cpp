@@ -3,6 +3,7 @@
 #include "app/vantorcore.h"
 #include "base/prompter.h"
 #include "busywindow.h"
+#include "model/edithistory.h"
 #include "tfrmselectsystems.h"
 #include "transfer/upload.h"
 
@@ -18,6 +19,12 @@ void runUpload(VantorCore& core, QWidget* parent) {
     TfrmSelectSystems window(parent);
     return window.choose(&selection);
   };
-  if (u.sendPrg() == Uploader::Result::NotConnected)
+  const Uploader::Result result = u.sendPrg();
+  if (result == Uploader::Result::NotConnected)
     core.prompter().information(u.message());
+  // The upload gives records the scanner's indexes: an undo from before it would bring back
+  // indexes the scanner no longer has.
+  if (result != Uploader::Result::NotConnected && result != Uploader::Result::LimitErrors &&
+      result != Uploader::Result::NothingToSend)
+    core.editHistory().clear();
 }
