@@ -172,7 +172,8 @@ std::optional<StoreChange> changeSince(StoreState&& was, ProgrammingStore& store
           any = any || c.changed;
         }(),
         ...);
-  }(std::make_index_sequence<kTables>{});
+  }
+  (std::make_index_sequence<kTables>{});
   StoreChange& change = result;
   change.baseBefore = was.baseIndex;
   change.baseAfter = store.baseIndex;
@@ -195,7 +196,8 @@ void applyChange(const StoreChange& change, ProgrammingStore& store, bool undo) 
             bringTo(std::get<I>(tables), c.afterOrder, c.after, c.removed);
         }(),
         ...);
-  }(std::make_index_sequence<kTables>{});
+  }
+  (std::make_index_sequence<kTables>{});
   store.baseIndex = undo ? change.baseBefore : change.baseAfter;
   store.requestTreeRebuild(ProgrammingStore::TreeRebuild::Plain);
 }

@@ -102,8 +102,7 @@ RowCommit commitChannel(ProgrammingStore& s, const RowOwner& owner, GridRow row,
   if (cells.changed(C::NameColumn))
     c.Name = gridName(row[C::NameColumn]);
   if (cells.changed(C::FrequencyColumn))
-    c.Frequency =
-        takeFrequency(row[C::FrequencyColumn].trimmed(), c.Frequency, model, out.refusal);
+    c.Frequency = takeFrequency(row[C::FrequencyColumn].trimmed(), c.Frequency, model, out.refusal);
   if (cells.changed(C::ModulationColumn)) {
     // Only the model's own modulation codes are stored; anything else takes the default.
     const QString modulation = row[C::ModulationColumn].trimmed().toUpper();
@@ -124,7 +123,9 @@ RowCommit commitChannel(ProgrammingStore& s, const RowOwner& owner, GridRow row,
   c.Notes = row[C::NoteColumn];
   if (cells.changed(C::AudioColumn)) {
     const QString audio = row[C::AudioColumn];
-    c.AudioType = audio == QLatin1String("Analogue") ? 1 : audio == QLatin1String("Digital") ? 2 : 0;
+    c.AudioType = audio == QLatin1String("Analogue")  ? 1
+                  : audio == QLatin1String("Digital") ? 2
+                                                      : 0;
   }
   s.channels.replace(pos, std::move(c));
   return out;
@@ -153,8 +154,7 @@ RowCommit commitTrunkFrequency(ProgrammingStore& s, const RowOwner& owner, GridR
   const RowReader cells{row, gridRowOf(s, dtTrunkFreq, pos, 0)};
   TVTTrunkFrequency t = s.trunkFrequencies[pos];
   if (cells.changed(C::FrequencyColumn))
-    t.Frequency =
-        takeFrequency(row[C::FrequencyColumn].trimmed(), t.Frequency, model, out.refusal);
+    t.Frequency = takeFrequency(row[C::FrequencyColumn].trimmed(), t.Frequency, model, out.refusal);
   if (cells.changed(C::ToneColumn)) {
     QString lcn;
     for (QChar ch : row[C::ToneColumn])
@@ -347,14 +347,15 @@ std::optional<QString> gridFrequency(const QString& typed, const ModelCapabiliti
   const QString text = typed.trimmed();
   bool ok = false;
   const double mhz = QLocale::c().toDouble(text, &ok);
-  if (!ok || text.startsWith(QLatin1Char('-')) || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+  if (!ok || text.startsWith(QLatin1Char('-')) ||
+      text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
     return std::nullopt;
   // The whole megahertz decide the range, as the scanner form keeps them.
   const qint64 whole = qint64(mhz);
   if (whole < model.lowestFrequencyMhz || whole > kHighestMhz)
     return std::nullopt;
-  return displayToScannerFreqUnchecked(text.contains(QLatin1Char('.')) ? text
-                                                                      : text + QStringLiteral(".0"));
+  return displayToScannerFreqUnchecked(
+      text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0"));
 }
 
 QString frequencyRefusal(const QString& text, const ModelCapabilities& model) {

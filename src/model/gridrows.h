@@ -27,8 +27,8 @@ struct RowOwner {
 struct RowCommit {
   int position = -1; // the record's position in its table; -1 when the row has none
   bool created = false;
-  GridRow shown;    // the row as it now reads
-  QString refusal;  // why a typed value was not taken; empty when all were
+  GridRow shown;   // the row as it now reads
+  QString refusal; // why a typed value was not taken; empty when all were
 };
 
 // The text of one cell of the record at position in the table of mode. row is the grid row
@@ -53,5 +53,5 @@ QString gridTalkgroupId(const QString& text);
 QString gridName(const QString& text);
 
 // Writes a row into its record. A row whose index cell is empty gets a new record of owner.
-RowCommit commitGridRow(ProgrammingStore& store, GridMode mode, const RowOwner& owner,
-                        GridRow row, const ModelCapabilities& model, DebugLog* log);
+RowCommit commitGridRow(ProgrammingStore& store, GridMode mode, const RowOwner& owner, GridRow row,
+                        const ModelCapabilities& model, DebugLog* log);

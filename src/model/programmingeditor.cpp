@@ -145,8 +145,8 @@ void ProgrammingEditor::saveSystem(const SystemPanelValues& values) {
   {
     EditHistory::Scope scope(history_, QStringLiteral("Save system"));
     writeSystem(pos, values);
+    showAgain();
   }
-  showAgain();
 }
 
 void ProgrammingEditor::purgeSystemContent(qint32 sys) {
@@ -177,8 +177,7 @@ bool ProgrammingEditor::changeSystemType(const SystemPanelValues& values) {
   log(hasContent ? QStringLiteral("system has content which needs to be cleaned out.")
                  : QStringLiteral("system does not have any content - can be changed safely."));
   const bool fromConventional = sys->Type == kConventional;
-  const bool toConventional =
-      systemTypeCode(model_.commandSet, *values.typeEntry) == kConventional;
+  const bool toConventional = systemTypeCode(model_.commandSet, *values.typeEntry) == kConventional;
   bool purge = !hasContent;
   if (hasContent && fromConventional && !toConventional) {
     if (!prompter_.confirm(QStringLiteral(
@@ -205,13 +204,13 @@ bool ProgrammingEditor::changeSystemType(const SystemPanelValues& values) {
     if (now >= 0)
       writeSystem(now, values);
     log(QStringLiteral("changeSys(): Done"));
+    browser_.rebuildTree();
+    const TVTSystem* changed = store_.systems.value(store_.findSystem(index));
+    if (changed)
+      browser_.select(changed->Type == kConventional ? NodeKind::ConventionalSystem
+                                                     : NodeKind::TrunkedSystem,
+                      index);
   }
-  browser_.rebuildTree();
-  const TVTSystem* changed = store_.systems.value(store_.findSystem(index));
-  if (changed)
-    browser_.select(changed->Type == kConventional ? NodeKind::ConventionalSystem
-                                                   : NodeKind::TrunkedSystem,
-                    index);
   return true;
 }
 
@@ -226,9 +225,9 @@ void ProgrammingEditor::saveGroup(const GroupPanelValues& v) {
       g.QuickKey = quickKeyOf(v.quickKeyEntry);
       g.Lockout = v.lockout ? 1 : 0;
     });
+    browser_.refreshCaptions();
+    browser_.select(NodeKind::Group, store_.groups[pos].Index);
   }
-  browser_.refreshCaptions();
-  browser_.select(NodeKind::Group, store_.groups[pos].Index);
 }
 
 void ProgrammingEditor::saveSite(const SitePanelValues& v) {
@@ -264,17 +263,16 @@ void ProgrammingEditor::saveSite(const SitePanelValues& v) {
       int b = store_.findBandplan(siteIndex);
       if (b < 0)
         b = store_.bandplans.append({.Index = siteIndex, .CommandSet = 2});
-      store_.bandplans.modify(b,
-                              [&](TVTBandplan& r) { ProgrammingBrowser::readBandplan(r, *v.bandplan); });
+      store_.bandplans.modify(
+          b, [&](TVTBandplan& r) { ProgrammingBrowser::readBandplan(r, *v.bandplan); });
     }
+    browser_.refreshCaptions();
+    browser_.select(NodeKind::Site, siteIndex);
   }
-  browser_.refreshCaptions();
-  browser_.select(NodeKind::Site, siteIndex);
 }
 
 QString ProgrammingEditor::customFleetMap() const {
-  const TVTTrunk* trunk =
-      store_.trunks.value(store_.findTrunk(browser_.selection().systemIndex));
+  const TVTTrunk* trunk = store_.trunks.value(store_.findTrunk(browser_.selection().systemIndex));
   QString map = trunk ? trunk->CustomFleetMap.toUpper() : QString();
   return map.leftJustified(kFleetMapBlocks, QLatin1Char('0'), true);
 }
@@ -301,6 +299,6 @@ void ProgrammingEditor::setFleetmap(const QString& digits, SystemPanelValues val
     log(QStringLiteral("setFleetmap(): New custom MOT1 fleetmap is ") + map);
     values.fleetMapEntry = kCustomFleetMapEntry;
     writeSystem(pos, values);
+    showAgain();
   }
-  showAgain();
 }

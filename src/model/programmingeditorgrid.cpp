@@ -198,8 +198,8 @@ void ProgrammingEditor::moveOrCopy(const QList<int>& rows, qint32 groupIndex, bo
         continue;
       const qint32 index = grid.recordIndex(row);
       log(QStringLiteral("guiMoveChan(): row %1 selected, val %2").arg(row + 1).arg(index));
-      const qint32 from = mode == dtChannel ? store_.channels[pos].GroupIndex
-                                            : store_.talkgroups[pos].GroupIndex;
+      const qint32 from =
+          mode == dtChannel ? store_.channels[pos].GroupIndex : store_.talkgroups[pos].GroupIndex;
       const TVTGroup* present = store_.groups.value(store_.findGroup(from));
       if (!present || present->Type != targetType) {
         refused = true;

@@ -74,7 +74,8 @@ void ProgrammingEditor::markSystem(qint32 sys) {
 
 void ProgrammingEditor::markSite(qint32 site) {
   markWhere(store_.sites, [&](const TVTSite& r) { return r.Index == site; });
-  markWhere(store_.trunkFrequencies, [&](const TVTTrunkFrequency& r) { return r.GroupIndex == site; });
+  markWhere(store_.trunkFrequencies,
+            [&](const TVTTrunkFrequency& r) { return r.GroupIndex == site; });
   markWhere(store_.bandplans, [&](const TVTBandplan& r) { return r.Index == site; });
 }
 
@@ -94,8 +95,9 @@ void ProgrammingEditor::newSystem() {
     const int pos =
         store_.addSystem(kConventional, store_.defaults.systemName + QString::number(count));
     index = store_.systems[pos].Index;
+    // Showing a system settles its group quick-key text: part of the same step.
+    browser_.select(NodeKind::ConventionalSystem, index);
   }
-  browser_.select(NodeKind::ConventionalSystem, index);
 }
 
 void ProgrammingEditor::newGroup() {
@@ -111,8 +113,8 @@ void ProgrammingEditor::newGroup() {
     const int pos =
         store_.addGroup(system, type, store_.defaults.groupName + QString::number(count));
     index = store_.groups[pos].Index;
+    browser_.select(NodeKind::Group, index);
   }
-  browser_.select(NodeKind::Group, index);
 }
 
 void ProgrammingEditor::newSite(bool fromTree) {
@@ -130,12 +132,12 @@ void ProgrammingEditor::newSite(bool fromTree) {
   qint32 index = -1;
   {
     EditHistory::Scope scope(history_, QStringLiteral("New site"));
-    const int pos = fromTree ? store_.addSite(system, QStringLiteral("New Site %1")
-                                                          .arg(store_.sites.size()))
-                             : store_.addDefaultSite(system);
+    const int pos =
+        fromTree ? store_.addSite(system, QStringLiteral("New Site %1").arg(store_.sites.size()))
+                 : store_.addDefaultSite(system);
     index = store_.sites[pos].Index;
+    browser_.select(NodeKind::Site, index);
   }
-  browser_.select(NodeKind::Site, index);
 }
 
 void ProgrammingEditor::deleteNode(const QModelIndex& node) {
@@ -178,14 +180,14 @@ void ProgrammingEditor::deleteNode(const QModelIndex& node) {
     case NodeKind::TrunkFrequencies:
       break;
     }
-  }
-  browser_.rebuildTree();
-  if (kind == NodeKind::Site || kind == NodeKind::Group) {
-    const TVTSystem* sys = store_.systems.value(store_.findSystem(parentSystem));
-    if (sys)
-      browser_.select(sys->Type == kConventional ? NodeKind::ConventionalSystem
-                                                 : NodeKind::TrunkedSystem,
-                      sys->Index, true);
+    browser_.rebuildTree();
+    if (kind == NodeKind::Site || kind == NodeKind::Group) {
+      const TVTSystem* sys = store_.systems.value(store_.findSystem(parentSystem));
+      if (sys)
+        browser_.select(sys->Type == kConventional ? NodeKind::ConventionalSystem
+                                                   : NodeKind::TrunkedSystem,
+                        sys->Index, true);
+    }
   }
 }
 
@@ -208,8 +210,8 @@ void ProgrammingEditor::moveGroupToSystem(qint32 groupIndex, qint32 systemIndex)
     for (int i = 0; i < store_.talkgroups.size(); ++i)
       if (store_.talkgroups[i].GroupIndex == groupIndex)
         store_.talkgroups.modify(i, [&](TVTTalkgroupID& r) { r.SystemIndex = systemIndex; });
+    browser_.rebuildTree();
   }
-  browser_.rebuildTree();
 }
 
 void ProgrammingEditor::autoAssignQuickKeys() {
@@ -245,8 +247,8 @@ void ProgrammingEditor::autoAssignQuickKeys() {
         if (!store_.sites[s].Delete && store_.sites[s].SystemIndex == sys)
           store_.sites.modify(s, [&](TVTSite& r) { r.QuickKey = siteKeys.deal(); });
     }
+    browser_.rebuildTree();
   }
-  browser_.rebuildTree();
 }
 
 void ProgrammingEditor::eraseQuickKeys() {
@@ -262,6 +264,6 @@ void ProgrammingEditor::eraseQuickKeys() {
       store_.groups.modify(i, [](TVTGroup& r) { r.QuickKey = -1; });
     for (int i = 0; i < store_.sites.size(); ++i)
       store_.sites.modify(i, [](TVTSite& r) { r.QuickKey = -1; });
+    browser_.rebuildTree();
   }
-  browser_.rebuildTree();
 }

@@ -7,7 +7,6 @@
 #include <QCollator>
 #include <algorithm>
 
-
 ProgrammingGridModel::ProgrammingGridModel(ProgrammingStore& store, QObject* parent)
     : QAbstractTableModel(parent), store_(store) {}
 
