@@ -271,6 +271,11 @@ void ProgrammingEditor::saveSite(const SitePanelValues& v) {
   }
 }
 
+void ProgrammingEditor::saveSystemBandplan(const BandplanView& values) {
+  EditHistory::Scope scope(history_, QStringLiteral("Save bandplan"));
+  browser_.saveSystemBandplan(values);
+}
+
 QString ProgrammingEditor::customFleetMap() const {
   const TVTTrunk* trunk = store_.trunks.value(store_.findTrunk(browser_.selection().systemIndex));
   QString map = trunk ? trunk->CustomFleetMap.toUpper() : QString();

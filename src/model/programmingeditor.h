@@ -65,6 +65,8 @@ public:
   bool changeSystemType(const SystemPanelValues& values);
   void saveGroup(const GroupPanelValues& values);
   void saveSite(const SitePanelValues& values);
+  // The bandplan of a trunked system shown with its own trunk frequencies.
+  void saveSystemBandplan(const BandplanView& values);
   // The current system's custom fleet map: eight hexadecimal digits, one per block.
   QString customFleetMap() const;
   void setFleetmap(const QString& digits, SystemPanelValues values);

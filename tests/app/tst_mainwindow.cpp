@@ -146,13 +146,15 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   for (const QAction* a : w.menuBar()->actions())
     if (a->isVisible())
       titles << a->text();
-  QCOMPARE(titles,
-           (QStringList{"&File", "&Programming", "&Radio", "&Logging", "&Options", "&Help"}));
+  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Programming", "&Radio", "&Logging", "&Options",
+                                "&Help"}));
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")), (QStringList{"&Connect", "&Disconnect", "-", "E&xit"}));
-  QCOMPARE(entries(menu("mnuProgramming")),
-           (QStringList{"&Open...", "&Save...", "-", "&Clear", "-", "&Read from Scanner...",
-                        "&Write to Scanner..."}));
+  QCOMPARE(
+      entries(menu("mnuProgramming")),
+      (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te", "&Delete",
+                   "-", "&Clear", "-", "&Read from Scanner...", "&Write to Scanner..."}));
+  QCOMPARE(entries(menu("mnuEdit")), (QStringList{"&Undo", "&Redo"}));
   QCOMPARE(entries(menu("mnuOptions")),
            (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
                         "&Colours...", "&Recording Options...", "-", "&Playback Mixer...",

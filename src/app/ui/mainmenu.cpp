@@ -12,9 +12,11 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
   };
   const MenuPlaces layout[] = {
       {QT_TR_NOOP("&File"), "mnuFile", {Place::FileScanner, Place::FileQuit}},
+      {QT_TR_NOOP("&Edit"), "mnuEdit", {Place::EditUndo}},
       {QT_TR_NOOP("&Programming"),
        "mnuProgramming",
-       {Place::ProgrammingFile, Place::ProgrammingEdit, Place::ProgrammingScanner}},
+       {Place::ProgrammingFile, Place::ProgrammingRecords, Place::ProgrammingEdit,
+        Place::ProgrammingScanner}},
       {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio}},
       {QT_TR_NOOP("&Logging"), "mnuLogging", {Place::LoggingSwitches, Place::LoggingFiles}},
       {QT_TR_NOOP("&Options"),

@@ -1,7 +1,7 @@
 #pragma once
 
-// The main window's menu bar, built once: File, Programming, Radio, Logging, Options and Help, each
-// cut into named places. A feature adds its actions to a place and never refers to
+// The main window's menu bar, built once: File, Edit, Programming, Radio, Logging, Options and
+// Help, each cut into named places. A feature adds its actions to a place and never refers to
 // another feature's action; the separators between places fold away while a place is empty,
 // and a menu with nothing in it stays hidden.
 
@@ -18,7 +18,9 @@ public:
   enum class Place {
     FileScanner,        // connecting and disconnecting
     FileQuit,           // Exit
+    EditUndo,           // undo and redo
     ProgrammingFile,    // open, save
+    ProgrammingRecords, // new systems, groups and sites, delete
     ProgrammingEdit,    // clear and the like
     ProgrammingScanner, // read from and write to the scanner
     Radio,              // the scanner's status and lists

@@ -12,6 +12,7 @@
 #include "link/serialtransport.h"
 #include "link/ui/linkcontrols.h"
 #include "mainmenu.h"
+#include "model/ui/editingcontrols.h"
 #include "model/ui/programmingpage.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
@@ -190,6 +191,10 @@ void TfrmMain::buildFeatureControls() {
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));
   vfoBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* editBar = addToolBar(tr("Edit"));
+  editBar->setObjectName(QStringLiteral("tlbEdit"));
+  editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);
   logControls = new LogControls(*core_, *menu_, *statusBar(), *pgcMain, tabPrg, lstPrgSysGrp,

@@ -30,6 +30,7 @@ class TfrmStatus;
 class TfrmSerial;
 class MainMenu;
 class LogControls;
+class EditingControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
@@ -82,6 +83,7 @@ public:
   QAction* btnBarDisconnect = nullptr;
   QAction* btnBarDownload = nullptr;
   QAction* btnBarUpload = nullptr;
+  EditingControls* editingControls = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
   RecordingControls* recordingControls = nullptr;

@@ -3,10 +3,12 @@
 #include "app/vantorcore.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
+#include "gridcelldelegate.h"
 #include "link/responsedispatcher.h"
 #include "model/codes.h"
 #include "model/modelcapabilities.h"
 #include "model/programmingbrowser.h"
+#include "model/programmingeditor.h"
 #include "propertypanels.h"
 
 #include <QAction>
@@ -71,18 +73,27 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
   connect(&core_, &VantorCore::settingsLoaded, this, applyModel);
   connect(&core_.dispatcher(), &ResponseDispatcher::scannerConnected, this, applyModel);
   gridBox->addWidget(grpGroup);
-  lstPrg = new QTableView(grpPrg);
+  gridArea_ = new QWidget(grpPrg);
+  auto* gridAreaLayout = new QVBoxLayout(gridArea_);
+  gridAreaLayout->setContentsMargins(0, 0, 0, 0);
+  gridButtons = new QHBoxLayout;
+  gridAreaLayout->addLayout(gridButtons);
+  lstPrg = new QTableView(gridArea_);
   lstPrg->setObjectName(QStringLiteral("lstPrg"));
   lstPrg->setModel(&browser_.grid());
   lstPrg->setSelectionBehavior(QAbstractItemView::SelectRows);
-  lstPrg->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstPrg->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
+  lstPrg->setItemDelegate(new GridCellDelegate(
+      browser_.grid(), [this] { return core_.model().capabilities(); }, lstPrg));
   lstPrg->setSortingEnabled(true);
   lstPrg->horizontalHeader()->setSortIndicatorShown(false);
   // The notes take what room is left, whatever columns the mode hides.
   lstPrg->horizontalHeader()->setStretchLastSection(false);
   lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   lstPrg->setAlternatingRowColors(true);
-  gridBox->addWidget(lstPrg, 1);
+  gridAreaLayout->addWidget(lstPrg, 1);
+  gridBox->addWidget(gridArea_, 1);
   rightLayout->addWidget(grpPrgSystem);
   rightLayout->addWidget(grpPrgSite, 1);
   rightLayout->addWidget(grpPrg, 1);
@@ -104,7 +115,13 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
   connect(mnuPopupSaveVTR, &QAction::triggered, this, &ProgrammingPage::mnuPopupSaveVTRClick);
 
   connect(lstPrgSysGrp->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) { lstPrgSysGrpClick(current); });
+          [this](const QModelIndex& current) {
+            if (!selecting_)
+              lstPrgSysGrpClick(current);
+          });
+  connect(&browser_, &ProgrammingBrowser::selectionRequested, this, &ProgrammingPage::selectNode);
+  connect(&core_.editor(), &ProgrammingEditor::gridCursorRequested, this,
+          &ProgrammingPage::placeGridCursor);
   connect(lstPrgSysGrp, &QTreeView::clicked, this, &ProgrammingPage::lstPrgSysGrpClick);
   connect(&browser_, &ProgrammingBrowser::aboutToRebuildTree, this,
           &ProgrammingPage::rememberExpansion);
@@ -131,8 +148,6 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
     grpPrgSystem->hide();
     grpPrg->hide();
   });
-  connect(grpPrgSite, &SitePanel::saveBandplanClicked, this,
-          [this] { browser_.saveSystemBandplan(grpPrgSite->bandplan()); });
   connect(grpPrgSite, &SitePanel::cancelBandplanClicked, this,
           [this] { lstPrgSysGrpClick(lstPrgSysGrp->currentIndex()); });
   connect(&browser_.grid(), &QAbstractItemModel::modelReset, this, &ProgrammingPage::applyColumns);
@@ -163,12 +178,38 @@ void ProgrammingPage::mnuPopupSaveVTRClick() {
 }
 
 void ProgrammingPage::placeGrid(QWidget* host) {
-  if (lstPrg->parentWidget() == host)
+  if (gridArea_->parentWidget() == host)
     return;
   if (host == grpPrg)
-    static_cast<QVBoxLayout*>(grpPrg->layout())->addWidget(lstPrg, 1);
+    static_cast<QVBoxLayout*>(grpPrg->layout())->addWidget(gridArea_, 1);
   else
-    host->layout()->addWidget(lstPrg);
+    host->layout()->addWidget(gridArea_);
+}
+
+void ProgrammingPage::selectNode(const QModelIndex& node, bool expand) {
+  selecting_ = true;
+  lstPrgSysGrp->setCurrentIndex(node);
+  selecting_ = false;
+  if (expand)
+    lstPrgSysGrp->expand(node);
+  lstPrgSysGrp->scrollTo(node);
+}
+
+void ProgrammingPage::placeGridCursor(int row) {
+  if (row < 0 || row >= browser_.grid().rowCount())
+    return;
+  lstPrg->setCurrentIndex(browser_.grid().index(row, 0));
+  lstPrg->selectRow(row);
+}
+
+QList<int> ProgrammingPage::selectedRows() const {
+  QList<int> rows;
+  for (const QModelIndex& i : lstPrg->selectionModel()->selectedRows())
+    rows.append(i.row());
+  std::sort(rows.begin(), rows.end());
+  if (rows.isEmpty() && lstPrg->currentIndex().isValid())
+    rows.append(lstPrg->currentIndex().row());
+  return rows;
 }
 
 void ProgrammingPage::applyColumns() {
@@ -198,6 +239,10 @@ void ProgrammingPage::rememberExpansion(ProgrammingStore::TreeRebuild how) {
 }
 
 void ProgrammingPage::restoreExpansion() {
+  // The panels still show their node: the tree shows it as current again.
+  const QModelIndex shown = browser_.shownNode();
+  if (shown.isValid())
+    selectNode(shown, false);
   if (expandedCaption_.isEmpty())
     return;
   const QList<QModelIndex> nodes = browser_.tree().allNodes();

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class GroupPanel;
+class QHBoxLayout;
 class QAction;
 class ProgrammingBrowser;
 class QGroupBox;
@@ -36,6 +37,11 @@ public:
   GroupPanel* grpGroup;
   QLabel* pnlCount;
   QAction* mnuPopupSaveVTR; // the tree's pop-up: save the selected system on its own
+  // The row of buttons above the grid; it moves with the grid between the panels.
+  QHBoxLayout* gridButtons;
+
+  // Grid rows the user has selected, in order; the current row first when none is.
+  QList<int> selectedRows() const;
 
   void hidePanels();
 
@@ -45,6 +51,8 @@ private:
   void rememberExpansion(ProgrammingStore::TreeRebuild how);
   void restoreExpansion();
   void placeGrid(QWidget* host);
+  void selectNode(const QModelIndex& node, bool expand);
+  void placeGridCursor(int row);
   void applyColumns();
   QStringList systemTypeNamesForCore() const;
 
@@ -52,4 +60,7 @@ private:
   ProgrammingBrowser& browser_;
   QString expandedCaption_;
   QSplitter* splitter_ = nullptr;
+  QWidget* gridArea_ = nullptr;
+  // Set while the page itself makes a node current: the browser has shown it already.
+  bool selecting_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -124,9 +125,11 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   chkTrunkCCh = named(new QCheckBox(tr("Control channel only"), grpTrunk), "chkTrunkCCh");
   cmbTrunkAlert = combo(grpTrunk, "cmbTrunkAlert", numbered(tr("Off"), 1, 9));
   cmbTrunkAlertLevel = combo(grpTrunk, "cmbTrunkAlertLevel", numbered(tr("Auto"), 1, 15));
-  QStringList fleetMaps{tr("Custom")};
+  // The scanner's fleet map codes: 0 to 15 the presets, 16 a custom map.
+  QStringList fleetMaps;
   for (int i = 1; i <= 16; ++i)
-    fleetMaps << tr("Preset %1").arg(i);
+    fleetMaps << tr("Preset E1P%1").arg(i);
+  fleetMaps << tr("Custom");
   cmbTrunkFleetmap = combo(grpTrunk, "cmbTrunkFleetmap", fleetMaps);
   lblTrunkFleetmap = new QLabel(tr("Fleet map"), grpTrunk);
   cmdFleetmapEditor = named(new QPushButton(tr("Edit..."), grpTrunk), "cmdFleetmapEditor");
@@ -150,8 +153,65 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   trunk->addRow(chkTrunkICALL);
   trunk->addRow(chkTrunkCCh);
 
+  cmdSystemSaveChange = named(new QPushButton(tr("Save"), this), "cmdSystemSaveChange");
+  cmdSystemCancelChange = named(new QPushButton(tr("Cancel"), this), "cmdSystemCancelChange");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdSystemSaveChange);
+  buttons->addWidget(cmdSystemCancelChange);
+  form->addRow(buttons);
+  connect(cmdSystemSaveChange, &QPushButton::clicked, this, &SystemPanel::saveClicked);
+  connect(cmdSystemCancelChange, &QPushButton::clicked, this, &SystemPanel::cancelClicked);
+  connect(cmdFleetmapEditor, &QPushButton::clicked, this, &SystemPanel::fleetmapEditorClicked);
+  // Only the user's own choice counts as a change of type, never the panel being filled.
+  connect(cmbSystemType, &QComboBox::activated, this, [this](int entry) {
+    if (entry == shownTypeEntry_ && !typeChosen_)
+      return;
+    typeChosen_ = true;
+    Q_EMIT typeChosen();
+  });
+
   outer->addLayout(form, 1);
   outer->addWidget(grpTrunk, 1);
+}
+
+SystemPanelValues SystemPanel::values() const {
+  using K = SystemPanelState::KeyState;
+  SystemPanelValues v;
+  v.name = txtSystemName->text();
+  v.quickKeyEntry = cmbSystemQuickKey->currentIndex();
+  v.hold = txtSystemHoldTime->text();
+  v.delay = txtSystemDelayTime->text();
+  v.lockout = chkSystemLockout->isChecked();
+  v.dataSkip = chkSystemDataSkip->isChecked();
+  v.recordEntry = std::max(0, cmbSystemRecord->currentIndex());
+  if (typeChosen_)
+    v.typeEntry = cmbSystemType->currentIndex();
+  for (size_t i = 0; i < chkGrpQ.size(); ++i) {
+    const Qt::CheckState state = chkGrpQ[i]->checkState();
+    v.keys[i] = state == Qt::Checked            ? K::Ticked
+                : state == Qt::PartiallyChecked ? K::Greyed
+                                                : K::Unticked;
+  }
+  v.trunkModeEntry = std::max(0, cmbTrunkMode->currentIndex());
+  v.statusBit = chkTrunkStatusBit->isChecked();
+  v.endCode = chkTrunkEndCode->isChecked();
+  v.afs = chkTrunkAFS->isChecked();
+  v.iCall = chkTrunkICALL->isChecked();
+  v.controlChannel = chkTrunkCCh->isChecked();
+  v.alertEntry = std::max(0, cmbTrunkAlert->currentIndex());
+  v.alertLevelEntry = std::max(0, cmbTrunkAlertLevel->currentIndex());
+  v.fleetMapEntry = std::max(0, cmbTrunkFleetmap->currentIndex());
+  if (cmbSystemAPCO->currentIndex() >= 0)
+    v.apco = cmbSystemAPCO->currentText();
+  if (cmbSystemAPCOThreshold->currentIndex() >= 0)
+    v.apcoThresholdEntry = cmbSystemAPCOThreshold->currentIndex();
+  return v;
+}
+
+void SystemPanel::resetType() {
+  setEntry(cmbSystemType, shownTypeEntry_);
+  typeChosen_ = false;
 }
 
 void SystemPanel::setTypeNames(const QStringList& names) {
@@ -177,6 +237,8 @@ void SystemPanel::display(const SystemPanelState& st) {
   tick(chkSystemDataSkip, st.dataSkip);
   setEntry(cmbSystemRecord, st.recordEntry);
   setEntry(cmbSystemType, st.typeEntry);
+  shownTypeEntry_ = st.typeEntry;
+  typeChosen_ = false;
   setShown({cmbSystemQuickKey, lblSystemQuickKey}, st.showQuickKey);
   setShown({cmbSystemRecord, lblSystemRecord}, st.showRecord);
   grpTrunk->setVisible(st.showTrunkBox);
@@ -228,6 +290,16 @@ GroupPanel::GroupPanel(QWidget* parent) : QGroupBox(parent) {
   row->addWidget(cmbGroupQuickKey);
   row->addWidget(chkGroupLockout);
   row->addStretch(1);
+  cmdGroupSaveChange = named(new QPushButton(tr("Save"), this), "cmdGroupSaveChange");
+  cmdGroupCancelChange = named(new QPushButton(tr("Cancel"), this), "cmdGroupCancelChange");
+  row->addWidget(cmdGroupSaveChange);
+  row->addWidget(cmdGroupCancelChange);
+  connect(cmdGroupSaveChange, &QPushButton::clicked, this, &GroupPanel::saveClicked);
+  connect(cmdGroupCancelChange, &QPushButton::clicked, this, &GroupPanel::cancelClicked);
+}
+
+GroupPanelValues GroupPanel::values() const {
+  return {txtGroupName->text(), cmbGroupQuickKey->currentIndex(), chkGroupLockout->isChecked()};
 }
 
 void GroupPanel::applyModel(const ModelCapabilities& model) {
@@ -282,6 +354,15 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
   flags->addWidget(chkSiteAttenuation);
   flags->addWidget(chkSiteControlChannel);
   form->addRow(flags);
+  cmdSiteSaveChange = named(new QPushButton(tr("Save"), siteControls), "cmdSiteSaveChange");
+  cmdSiteCancelChange = named(new QPushButton(tr("Cancel"), siteControls), "cmdSiteCancelChange");
+  auto* siteButtons = new QHBoxLayout;
+  siteButtons->addStretch(1);
+  siteButtons->addWidget(cmdSiteSaveChange);
+  siteButtons->addWidget(cmdSiteCancelChange);
+  form->addRow(siteButtons);
+  connect(cmdSiteSaveChange, &QPushButton::clicked, this, &SitePanel::saveClicked);
+  connect(cmdSiteCancelChange, &QPushButton::clicked, this, &SitePanel::cancelClicked);
 
   grpBandplan = named(new QGroupBox(tr("Bandplan"), this), "grpBandplan");
   auto* plan = new QGridLayout(grpBandplan);
@@ -372,6 +453,25 @@ void SitePanel::display(const SitePanelState& st) {
     grpBandplan->setVisible(*st.showBandplan);
   setShown({cmdFakeSiteSaveBandplan, cmdFakeSiteCancelBandplan}, st.showBandplanButtons);
   QGroupBox::show();
+}
+
+SitePanelValues SitePanel::values() const {
+  SitePanelValues v;
+  v.name = txtSiteName->text();
+  v.quickKeyEntry = cmbSiteQuickKey->currentIndex();
+  v.lockout = chkSiteLockout->isChecked();
+  v.attenuation = chkSiteAttenuation->isChecked();
+  v.controlChannel = chkSiteControlChannel->isChecked();
+  v.holdTime = txtSiteHoldTime->text();
+  v.modulation = cmbSiteModulation->currentText();
+  v.siteTypeEntry = std::max(0, cmbSiteType->currentIndex());
+  if (cmbSiteAPCO->currentIndex() >= 0)
+    v.apco = cmbSiteAPCO->currentText();
+  if (cmbSiteAPCOThreshold->currentIndex() >= 0)
+    v.apcoThresholdEntry = cmbSiteAPCOThreshold->currentIndex();
+  if (grpBandplan->isVisibleTo(this))
+    v.bandplan = bandplan();
+  return v;
 }
 
 BandplanView SitePanel::bandplan() const {

@@ -49,10 +49,28 @@ public:
   QLabel* lblSystemAPCO;
   std::array<QCheckBox*, 10> chkGrpQ{}; // keys 1 to 9, then 0
 
+  QPushButton* cmdSystemSaveChange;
+  QPushButton* cmdSystemCancelChange;
+
   // The entries of the type list for a command set.
   void setTypeNames(const QStringList& names);
   // The quick keys the model has.
   void applyModel(const ModelCapabilities& model);
+  // What the panel holds now; the type only when the user chose one since it was shown.
+  SystemPanelValues values() const;
+  // Puts the type box back on the stored type (a type change the user declined).
+  void resetType();
+
+Q_SIGNALS:
+  void saveClicked();
+  void cancelClicked();
+  // The user chose a type in the type box.
+  void typeChosen();
+  void fleetmapEditorClicked();
+
+private:
+  int shownTypeEntry_ = 0;
+  bool typeChosen_ = false;
 };
 
 class GroupPanel : public QGroupBox {
@@ -65,6 +83,14 @@ public:
   QLineEdit* txtGroupName;
   QComboBox* cmbGroupQuickKey;
   QCheckBox* chkGroupLockout;
+  QPushButton* cmdGroupSaveChange;
+  QPushButton* cmdGroupCancelChange;
+
+  GroupPanelValues values() const;
+
+Q_SIGNALS:
+  void saveClicked();
+  void cancelClicked();
 };
 
 class SitePanel : public QGroupBox {
@@ -96,10 +122,17 @@ public:
   std::array<QLineEdit*, 3> txtOffset{};
   QPushButton* cmdFakeSiteSaveBandplan;
   QPushButton* cmdFakeSiteCancelBandplan;
+  QPushButton* cmdSiteSaveChange;
+  QPushButton* cmdSiteCancelChange;
+
+  // What the site's controls hold now; the bandplan only while its box is shown.
+  SitePanelValues values() const;
 
 Q_SIGNALS:
   void saveBandplanClicked();
   void cancelBandplanClicked();
+  void saveClicked();
+  void cancelClicked();
 
 private:
   void cmbSiteTypeChange(int entry);
