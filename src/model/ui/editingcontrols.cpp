@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -76,20 +77,27 @@ void EditingControls::buildMenus(MainMenu& menu, QToolBar& bar) {
   connect(mnuEditUndo, &QAction::triggered, &history, &EditHistory::undo);
   connect(mnuEditRedo, &QAction::triggered, &history, &EditHistory::redo);
   // Named after the step they take back or repeat; never while the store is being filled.
-  const auto refresh = [this] {
-    const QUndoStack& stack = core_.editHistory().stack();
-    const bool idle = !core_.store().isBusy();
-    mnuEditUndo->setEnabled(idle && stack.canUndo());
-    mnuEditUndo->setText(stack.canUndo() ? tr("&Undo %1").arg(stack.undoText()) : tr("&Undo"));
-    mnuEditRedo->setEnabled(idle && stack.canRedo());
-    mnuEditRedo->setText(stack.canRedo() ? tr("&Redo %1").arg(stack.redoText()) : tr("&Redo"));
+  // The core goes before this window part does: the stack's last signals find it gone.
+  const QPointer<QUndoStack> stack = &history.stack();
+  const QPointer<ProgrammingStore> store = &core_.store();
+  const auto refresh = [this, stack, store] {
+    if (!stack || !store)
+      return;
+    const bool idle = !store->isBusy();
+    mnuEditUndo->setEnabled(idle && stack->canUndo());
+    mnuEditUndo->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+    mnuEditRedo->setEnabled(idle && stack->canRedo());
+    mnuEditRedo->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
   };
-  connect(&history.stack(), &QUndoStack::indexChanged, this, refresh);
-  connect(&history.stack(), &QUndoStack::canUndoChanged, this, refresh);
-  connect(&history.stack(), &QUndoStack::canRedoChanged, this, refresh);
-  connect(&core_.store(), &ProgrammingStore::busyChanged, this, refresh);
-  connect(&core_.store(), &ProgrammingStore::busyChanged, this,
-          [this] { applyMenuStates(core_.browser().menuStates()); });
+  connect(stack, &QUndoStack::indexChanged, this, refresh);
+  connect(stack, &QUndoStack::canUndoChanged, this, refresh);
+  connect(stack, &QUndoStack::canRedoChanged, this, refresh);
+  connect(store, &ProgrammingStore::busyChanged, this, refresh);
+  const QPointer<ProgrammingBrowser> browser = &core_.browser();
+  connect(store, &ProgrammingStore::busyChanged, this, [this, browser] {
+    if (browser)
+      applyMenuStates(browser->menuStates());
+  });
   refresh();
 
   ProgrammingEditor& editor = core_.editor();
