@@ -57,6 +57,20 @@ void fillEmpty(GridRow& row, std::initializer_list<std::pair<int, const char*>> 
       row[column] = QLatin1String(text);
 }
 
+// The record of a row, found by its index cell; a row whose index cell is empty gets a new
+// record from make(), and its empty cells the texts a new record shows.
+template <class T, class Make>
+int rowRecord(RecordTable<T>& table, GridRow& row, RowCommit& out, Make&& make,
+              std::initializer_list<std::pair<int, const char*>> fills) {
+  if (!row[C::IndexColumn].isEmpty())
+    return table.findByIndex(row[C::IndexColumn].toInt());
+  const int pos = make();
+  out.created = true;
+  row[C::IndexColumn] = QString::number(table[pos].Index);
+  fillEmpty(row, fills);
+  return pos;
+}
+
 // Reads the frequency cell; a refused one keeps the record's frequency.
 QString takeFrequency(const QString& typed, const QString& current, const ModelCapabilities& model,
                       QString& refusal) {
@@ -77,23 +91,19 @@ struct RowReader {
 RowCommit commitChannel(ProgrammingStore& s, const RowOwner& owner, GridRow row,
                         const ModelCapabilities& model, DebugLog* log) {
   RowCommit out;
-  int pos = -1;
-  if (row[C::IndexColumn].isEmpty()) {
-    if (log)
-      log->log(QStringLiteral("editChan(): Bad index - not present!"));
-    pos = s.addChannel(owner.systemIndex, owner.groupIndex);
-    out.created = true;
-    row[C::IndexColumn] = QString::number(s.channels[pos].Index);
-    fillEmpty(row, {{C::NameColumn, "NewChannel"},
-                    {C::FrequencyColumn, "25.0000"},
-                    {C::ModulationColumn, "AUTO"},
-                    {C::ToneColumn, "None"},
-                    {C::AlertColumn, "Off"},
-                    {C::AlertLevelColumn, "Auto"},
-                    {C::AudioColumn, "All"}});
-  } else {
-    pos = s.findChannel(row[C::IndexColumn].toInt());
-  }
+  const int pos = rowRecord(s.channels, row, out,
+                            [&] {
+                              if (log)
+                                log->log(QStringLiteral("editChan(): Bad index - not present!"));
+                              return s.addChannel(owner.systemIndex, owner.groupIndex);
+                            },
+                            {{C::NameColumn, "NewChannel"},
+                             {C::FrequencyColumn, "25.0000"},
+                             {C::ModulationColumn, "AUTO"},
+                             {C::ToneColumn, "None"},
+                             {C::AlertColumn, "Off"},
+                             {C::AlertLevelColumn, "Auto"},
+                             {C::AudioColumn, "All"}});
   if (pos < 0)
     return out;
   out.position = pos;
@@ -134,20 +144,15 @@ RowCommit commitChannel(ProgrammingStore& s, const RowOwner& owner, GridRow row,
 RowCommit commitTrunkFrequency(ProgrammingStore& s, const RowOwner& owner, GridRow row,
                                const ModelCapabilities& model) {
   RowCommit out;
-  int pos = -1;
-  if (row[C::IndexColumn].isEmpty()) {
-    TVTTrunkFrequency t;
-    t.Index = s.nextIndex();
-    t.SystemIndex = owner.systemIndex;
-    t.GroupIndex = owner.groupIndex;
-    t.Frequency = QStringLiteral("00250000");
-    pos = s.trunkFrequencies.append(std::move(t));
-    out.created = true;
-    row[C::IndexColumn] = QString::number(s.trunkFrequencies[pos].Index);
-    fillEmpty(row, {{C::NameColumn, "TrunkFreq"}, {C::FrequencyColumn, "25.0000"}});
-  } else {
-    pos = s.findTrunkFrequency(row[C::IndexColumn].toInt());
-  }
+  const int pos =
+      rowRecord(s.trunkFrequencies, row, out,
+                [&] {
+                  return s.trunkFrequencies.append({.Index = s.nextIndex(),
+                                                    .Frequency = QStringLiteral("00250000"),
+                                                    .SystemIndex = owner.systemIndex,
+                                                    .GroupIndex = owner.groupIndex});
+                },
+                {{C::NameColumn, "TrunkFreq"}, {C::FrequencyColumn, "25.0000"}});
   if (pos < 0)
     return out;
   out.position = pos;
@@ -171,20 +176,14 @@ RowCommit commitTrunkFrequency(ProgrammingStore& s, const RowOwner& owner, GridR
 
 RowCommit commitTalkgroup(ProgrammingStore& s, const RowOwner& owner, GridRow row) {
   RowCommit out;
-  int pos = -1;
-  if (row[C::IndexColumn].isEmpty()) {
-    TVTTalkgroupID t;
-    t.Index = s.nextIndex();
-    t.SystemIndex = owner.systemIndex;
-    t.GroupIndex = owner.groupIndex;
-    t.TGID = QStringLiteral("0");
-    pos = s.talkgroups.append(std::move(t));
-    out.created = true;
-    row[C::IndexColumn] = QString::number(s.talkgroups[pos].Index);
-    fillEmpty(row, {{C::NameColumn, "TGID"}, {C::FrequencyColumn, "0"}});
-  } else {
-    pos = s.findTalkgroup(row[C::IndexColumn].toInt());
-  }
+  const int pos = rowRecord(s.talkgroups, row, out,
+                            [&] {
+                              return s.talkgroups.append({.Index = s.nextIndex(),
+                                                          .TGID = QStringLiteral("0"),
+                                                          .SystemIndex = owner.systemIndex,
+                                                          .GroupIndex = owner.groupIndex});
+                            },
+                            {{C::NameColumn, "TGID"}, {C::FrequencyColumn, "0"}});
   if (pos < 0)
     return out;
   out.position = pos;

@@ -16,6 +16,19 @@ struct BandplanView {
   bool operator==(const BandplanView&) const = default;
 };
 
+// The trunk box of the system panel: what it shows and what Save takes from it.
+struct TrunkBoxValues {
+  int trunkModeEntry = 0;
+  bool statusBit = false;
+  bool endCode = false;
+  bool afs = false;
+  bool iCall = false;
+  bool controlChannel = false;
+  int alertEntry = 0;
+  int alertLevelEntry = 0;
+  int fleetMapEntry = 0;
+};
+
 struct SystemPanelState {
   QString caption;
   QString name;
@@ -32,15 +45,7 @@ struct SystemPanelState {
 
   // The trunk box, when the system has a trunk record.
   bool hasTrunk = false;
-  int trunkModeEntry = 0;
-  bool statusBit = false;
-  bool endCode = false;
-  bool afs = false;
-  bool iCall = false;
-  bool controlChannel = false;
-  int alertEntry = 0;
-  int alertLevelEntry = 0;
-  int fleetMapEntry = 0;
+  TrunkBoxValues trunk;
   QString apco;
   int apcoThresholdEntry = 0;
   // Visibility that needs a trunk record; nullopt leaves the controls as they were.
@@ -110,15 +115,7 @@ struct SystemPanelValues {
   std::optional<int> typeEntry;
   std::array<SystemPanelState::KeyState, 10> keys{};
   // The trunk box; taken only into a trunk record the system already has.
-  int trunkModeEntry = 0;
-  bool statusBit = false;
-  bool endCode = false;
-  bool afs = false;
-  bool iCall = false;
-  bool controlChannel = false;
-  int alertEntry = 0;
-  int alertLevelEntry = 0;
-  int fleetMapEntry = 0;
+  TrunkBoxValues trunk;
   // The APCO boxes; nullopt when they show no entry, which leaves the stored values.
   std::optional<QString> apco;
   std::optional<int> apcoThresholdEntry;

@@ -186,22 +186,22 @@ void ProgrammingBrowser::showSystem(const QModelIndex& node) {
 
   if (const TVTTrunk* trunk = s.trunks.value(s.findTrunk(sys.Index))) {
     st.hasTrunk = true;
-    st.trunkModeEntry = trunk->IDSearchScan;
-    st.statusBit = trunk->MotorolaStatus == 1;
-    st.endCode = trunk->MotorolaEnd == 1;
-    st.afs = trunk->EDACS == 1;
-    st.iCall = trunk->ICall == 1;
-    st.controlChannel = trunk->CCh == 1;
-    st.alertEntry = trunk->AlertTone;
-    st.alertLevelEntry = trunk->AlertToneLevel;
-    st.fleetMapEntry = trunk->FleetMap;
+    st.trunk.trunkModeEntry = trunk->IDSearchScan;
+    st.trunk.statusBit = trunk->MotorolaStatus == 1;
+    st.trunk.endCode = trunk->MotorolaEnd == 1;
+    st.trunk.afs = trunk->EDACS == 1;
+    st.trunk.iCall = trunk->ICall == 1;
+    st.trunk.controlChannel = trunk->CCh == 1;
+    st.trunk.alertEntry = trunk->AlertTone;
+    st.trunk.alertLevelEntry = trunk->AlertToneLevel;
+    st.trunk.fleetMapEntry = trunk->FleetMap;
     st.apco = sys.APCO;
     st.apcoThresholdEntry = sys.Threshold;
     st.showApco = model.capabilities().apco &&
                   isOneOf(sys.Type, {"MOT2", "M82S", "M82P", "M92", "MV2", "MU2", "MP25"});
     st.showAfs = isOneOf(sys.Type, {"EDN", "EDW", "EDS", "EDC"});
     if (!*st.showAfs)
-      st.afs = false;
+      st.trunk.afs = false;
     st.showFleetMap = isOneOf(sys.Type, {"MOT1", "M81S", "M81P"});
     st.showMotorolaOptions = sys.Type != QLatin1String("LTR");
   }

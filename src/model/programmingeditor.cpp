@@ -38,12 +38,6 @@ qint32 quickKeyOf(int entry) {
   return entry <= 0 ? -1 : entry - 1;
 }
 
-template <class T, class Pred> void markWhere(RecordTable<T>& table, Pred&& pred) {
-  for (int i = 0; i < table.size(); ++i)
-    if (!table[i].Delete && pred(table[i]))
-      table.modify(i, [](T& r) { r.Delete = true; });
-}
-
 constexpr int kFleetMapBlocks = 8;
 constexpr int kCustomFleetMapEntry = 16;
 
@@ -104,15 +98,15 @@ void ProgrammingEditor::writeSystem(int pos, const SystemPanelValues& v) {
   const int t = s.findTrunk(index);
   if (t >= 0) {
     s.trunks.modify(t, [&](TVTTrunk& r) {
-      r.IDSearchScan = v.trunkModeEntry;
-      r.MotorolaStatus = v.statusBit ? 1 : 0;
-      r.MotorolaEnd = v.endCode ? 1 : 0;
-      r.EDACS = v.afs ? 1 : 0;
-      r.ICall = v.iCall ? 1 : 0;
-      r.CCh = v.controlChannel ? 1 : 0;
-      r.AlertTone = v.alertEntry;
-      r.AlertToneLevel = v.alertLevelEntry;
-      r.FleetMap = hasFixedFleetMap(type) ? 16 : v.fleetMapEntry;
+      r.IDSearchScan = v.trunk.trunkModeEntry;
+      r.MotorolaStatus = v.trunk.statusBit ? 1 : 0;
+      r.MotorolaEnd = v.trunk.endCode ? 1 : 0;
+      r.EDACS = v.trunk.afs ? 1 : 0;
+      r.ICall = v.trunk.iCall ? 1 : 0;
+      r.CCh = v.trunk.controlChannel ? 1 : 0;
+      r.AlertTone = v.trunk.alertEntry;
+      r.AlertToneLevel = v.trunk.alertLevelEntry;
+      r.FleetMap = hasFixedFleetMap(type) ? 16 : v.trunk.fleetMapEntry;
     });
     return;
   }
@@ -155,14 +149,15 @@ void ProgrammingEditor::purgeSystemContent(qint32 sys) {
   for (const TVTSite& site : s.sites)
     if (site.SystemIndex == sys)
       sites.insert(site.Index);
-  markWhere(s.groups, [&](const TVTGroup& r) { return r.SystemIndex == sys; });
-  markWhere(s.sites, [&](const TVTSite& r) { return r.SystemIndex == sys; });
-  markWhere(s.trunkFrequencies, [&](const TVTTrunkFrequency& r) { return r.SystemIndex == sys; });
-  markWhere(s.talkgroups, [&](const TVTTalkgroupID& r) { return r.SystemIndex == sys; });
-  markWhere(s.channels, [&](const TVTChannel& r) { return r.SystemIndex == sys; });
-  markWhere(s.trunks, [&](const TVTTrunk& r) { return r.Index == sys; });
-  markWhere(s.bandplans,
-            [&](const TVTBandplan& r) { return r.Index == sys || sites.contains(r.Index); });
+  s.groups.markDeletedWhere([&](const TVTGroup& r) { return r.SystemIndex == sys; });
+  s.sites.markDeletedWhere([&](const TVTSite& r) { return r.SystemIndex == sys; });
+  s.trunkFrequencies.markDeletedWhere(
+      [&](const TVTTrunkFrequency& r) { return r.SystemIndex == sys; });
+  s.talkgroups.markDeletedWhere([&](const TVTTalkgroupID& r) { return r.SystemIndex == sys; });
+  s.channels.markDeletedWhere([&](const TVTChannel& r) { return r.SystemIndex == sys; });
+  s.trunks.markDeletedWhere([&](const TVTTrunk& r) { return r.Index == sys; });
+  s.bandplans.markDeletedWhere(
+      [&](const TVTBandplan& r) { return r.Index == sys || sites.contains(r.Index); });
 }
 
 bool ProgrammingEditor::changeSystemType(const SystemPanelValues& values) {
@@ -302,7 +297,7 @@ void ProgrammingEditor::setFleetmap(const QString& digits, SystemPanelValues val
     EditHistory::Scope scope(history_, QStringLiteral("Edit fleet map"));
     store_.trunks.modify(t, [&](TVTTrunk& r) { r.CustomFleetMap = map; });
     log(QStringLiteral("setFleetmap(): New custom MOT1 fleetmap is ") + map);
-    values.fleetMapEntry = kCustomFleetMapEntry;
+    values.trunk.fleetMapEntry = kCustomFleetMapEntry;
     writeSystem(pos, values);
     showAgain();
   }

@@ -15,12 +15,6 @@ using NodeKind = ProgrammingTreeModel::NodeKind;
 
 const QString kConventional = QStringLiteral("CNV");
 
-template <class T, class Pred> void markWhere(RecordTable<T>& table, Pred&& pred) {
-  for (int i = 0; i < table.size(); ++i)
-    if (!table[i].Delete && pred(table[i]))
-      table.modify(i, [](T& r) { r.Delete = true; });
-}
-
 // Gives records quick keys one after another: first, first + 1, ... up to last, then wrap
 // (a key after last) and then none.
 class KeyDealer {
@@ -54,37 +48,37 @@ void ProgrammingEditor::markSystem(qint32 sys) {
   for (const TVTSite& site : s.sites)
     if (site.SystemIndex == sys)
       sites.insert(site.Index);
-  markWhere(s.systems, [&](const TVTSystem& r) { return r.Index == sys; });
-  markWhere(s.trunks, [&](const TVTTrunk& r) { return r.Index == sys; });
-  markWhere(s.groups, [&](const TVTGroup& r) { return r.SystemIndex == sys; });
-  markWhere(s.channels, [&](const TVTChannel& r) {
+  s.systems.markDeletedWhere([&](const TVTSystem& r) { return r.Index == sys; });
+  s.trunks.markDeletedWhere([&](const TVTTrunk& r) { return r.Index == sys; });
+  s.groups.markDeletedWhere([&](const TVTGroup& r) { return r.SystemIndex == sys; });
+  s.channels.markDeletedWhere(
+      [&](const TVTChannel& r) { return r.SystemIndex == sys || groups.contains(r.GroupIndex); });
+  s.talkgroups.markDeletedWhere([&](const TVTTalkgroupID& r) {
     return r.SystemIndex == sys || groups.contains(r.GroupIndex);
   });
-  markWhere(s.talkgroups, [&](const TVTTalkgroupID& r) {
-    return r.SystemIndex == sys || groups.contains(r.GroupIndex);
-  });
-  markWhere(s.sites, [&](const TVTSite& r) { return r.SystemIndex == sys; });
-  markWhere(s.trunkFrequencies, [&](const TVTTrunkFrequency& r) {
+  s.sites.markDeletedWhere([&](const TVTSite& r) { return r.SystemIndex == sys; });
+  s.trunkFrequencies.markDeletedWhere([&](const TVTTrunkFrequency& r) {
     return r.SystemIndex == sys || sites.contains(r.GroupIndex) || groups.contains(r.GroupIndex);
   });
   // A bandplan belongs to its system (command set 1) or to one of its sites (command set 2).
-  markWhere(s.bandplans,
-            [&](const TVTBandplan& r) { return r.Index == sys || sites.contains(r.Index); });
+  s.bandplans.markDeletedWhere(
+      [&](const TVTBandplan& r) { return r.Index == sys || sites.contains(r.Index); });
 }
 
 void ProgrammingEditor::markSite(qint32 site) {
-  markWhere(store_.sites, [&](const TVTSite& r) { return r.Index == site; });
-  markWhere(store_.trunkFrequencies,
-            [&](const TVTTrunkFrequency& r) { return r.GroupIndex == site; });
-  markWhere(store_.bandplans, [&](const TVTBandplan& r) { return r.Index == site; });
+  store_.sites.markDeletedWhere([&](const TVTSite& r) { return r.Index == site; });
+  store_.trunkFrequencies.markDeletedWhere(
+      [&](const TVTTrunkFrequency& r) { return r.GroupIndex == site; });
+  store_.bandplans.markDeletedWhere([&](const TVTBandplan& r) { return r.Index == site; });
 }
 
 void ProgrammingEditor::markGroup(qint32 group) {
-  markWhere(store_.groups, [&](const TVTGroup& r) { return r.Index == group; });
-  markWhere(store_.channels, [&](const TVTChannel& r) { return r.GroupIndex == group; });
-  markWhere(store_.talkgroups, [&](const TVTTalkgroupID& r) { return r.GroupIndex == group; });
-  markWhere(store_.trunkFrequencies,
-            [&](const TVTTrunkFrequency& r) { return r.GroupIndex == group; });
+  store_.groups.markDeletedWhere([&](const TVTGroup& r) { return r.Index == group; });
+  store_.channels.markDeletedWhere([&](const TVTChannel& r) { return r.GroupIndex == group; });
+  store_.talkgroups.markDeletedWhere(
+      [&](const TVTTalkgroupID& r) { return r.GroupIndex == group; });
+  store_.trunkFrequencies.markDeletedWhere(
+      [&](const TVTTrunkFrequency& r) { return r.GroupIndex == group; });
 }
 
 void ProgrammingEditor::newSystem() {

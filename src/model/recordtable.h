@@ -115,6 +115,13 @@ public:
     modify(pos, [&](T& r) { r = std::move(record); });
   }
 
+  // Gives the deleted mark to every record without it for which pred holds.
+  template <class Pred> void markDeletedWhere(Pred&& pred) {
+    for (int i = 0; i < size(); ++i)
+      if (!rows_[size_t(i)]->Delete && pred(*rows_[size_t(i)]))
+        modify(i, [](T& r) { r.Delete = true; });
+  }
+
   // Removes the record at pos, keeping the order of the rest; -1 or outside does nothing.
   void removeAt(int pos) {
     if (pos < 0 || pos >= size())

@@ -110,6 +110,27 @@ using Operation = std::function<void(Fixture&)>;
 
 Q_DECLARE_METATYPE(Operation)
 
+namespace {
+
+// The model, the scripted answers and the steps before the edit of a table-driven case.
+QString fetchedModel() {
+  QFETCH(QString, model);
+  return model;
+}
+
+void prepareFetched(Fixture& f) {
+  QFETCH(QList<int>, answers);
+  QFETCH(Operation, prepare);
+  for (int a : answers)
+    f.prompter.answer(Button(a));
+  // Showing a node settles its system's quick-key text, so the steps that show one come
+  // before the store is taken as it was.
+  if (prepare)
+    prepare(f);
+}
+
+} // namespace
+
 class TestEditing : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -360,16 +381,10 @@ void TestEditing::everyEditIsOneUndoStep_data() {
 }
 
 void TestEditing::everyEditIsOneUndoStep() {
-  QFETCH(QString, model);
-  QFETCH(QList<int>, answers);
-  QFETCH(Operation, prepare);
   QFETCH(Operation, edit);
   QFETCH(Operation, check);
-  Fixture f(model);
-  for (int a : answers)
-    f.prompter.answer(Button(a));
-  if (prepare)
-    prepare(f);
+  Fixture f(fetchedModel());
+  prepareFetched(f);
   const StoreImage before(f.store());
   edit(f);
   check(f);
@@ -618,16 +633,10 @@ void TestEditing::refusedEditsChangeNothing_data() {
 }
 
 void TestEditing::refusedEditsChangeNothing() {
-  QFETCH(QString, model);
-  QFETCH(QList<int>, answers);
-  QFETCH(Operation, prepare);
   QFETCH(Operation, edit);
   QFETCH(QString, message);
-  Fixture f(model);
-  for (int a : answers)
-    f.prompter.answer(Button(a));
-  if (prepare)
-    prepare(f);
+  Fixture f(fetchedModel());
+  prepareFetched(f);
   const StoreImage before(f.store());
   edit(f);
   QCOMPARE(f.prompter.texts(), QStringList{message});

@@ -296,7 +296,7 @@ void TestProgrammingBrowser::systemPanelVisibility() {
   QCOMPARE(st.showTrunkBox, trunkBox);
   QCOMPARE(st.showApco.value_or(false), apco);
   QCOMPARE(st.showAfs.value_or(false), afs);
-  QCOMPARE(st.afs, afs); // hidden means unticked
+  QCOMPARE(st.trunk.afs, afs); // hidden means unticked
   QCOMPARE(st.showFleetMap.value_or(false), fleetMap);
   QCOMPARE(st.showMotorolaOptions.value_or(false), motorola);
 }

@@ -193,15 +193,15 @@ SystemPanelValues SystemPanel::values() const {
                 : state == Qt::PartiallyChecked ? K::Greyed
                                                 : K::Unticked;
   }
-  v.trunkModeEntry = std::max(0, cmbTrunkMode->currentIndex());
-  v.statusBit = chkTrunkStatusBit->isChecked();
-  v.endCode = chkTrunkEndCode->isChecked();
-  v.afs = chkTrunkAFS->isChecked();
-  v.iCall = chkTrunkICALL->isChecked();
-  v.controlChannel = chkTrunkCCh->isChecked();
-  v.alertEntry = std::max(0, cmbTrunkAlert->currentIndex());
-  v.alertLevelEntry = std::max(0, cmbTrunkAlertLevel->currentIndex());
-  v.fleetMapEntry = std::max(0, cmbTrunkFleetmap->currentIndex());
+  v.trunk.trunkModeEntry = std::max(0, cmbTrunkMode->currentIndex());
+  v.trunk.statusBit = chkTrunkStatusBit->isChecked();
+  v.trunk.endCode = chkTrunkEndCode->isChecked();
+  v.trunk.afs = chkTrunkAFS->isChecked();
+  v.trunk.iCall = chkTrunkICALL->isChecked();
+  v.trunk.controlChannel = chkTrunkCCh->isChecked();
+  v.trunk.alertEntry = std::max(0, cmbTrunkAlert->currentIndex());
+  v.trunk.alertLevelEntry = std::max(0, cmbTrunkAlertLevel->currentIndex());
+  v.trunk.fleetMapEntry = std::max(0, cmbTrunkFleetmap->currentIndex());
   if (cmbSystemAPCO->currentIndex() >= 0)
     v.apco = cmbSystemAPCO->currentText();
   if (cmbSystemAPCOThreshold->currentIndex() >= 0)
@@ -243,15 +243,15 @@ void SystemPanel::display(const SystemPanelState& st) {
   setShown({cmbSystemRecord, lblSystemRecord}, st.showRecord);
   grpTrunk->setVisible(st.showTrunkBox);
   if (st.hasTrunk) {
-    setEntry(cmbTrunkMode, st.trunkModeEntry);
-    tick(chkTrunkStatusBit, st.statusBit);
-    tick(chkTrunkEndCode, st.endCode);
-    tick(chkTrunkAFS, st.afs);
-    tick(chkTrunkICALL, st.iCall);
-    tick(chkTrunkCCh, st.controlChannel);
-    setEntry(cmbTrunkAlert, st.alertEntry);
-    setEntry(cmbTrunkAlertLevel, st.alertLevelEntry);
-    setEntry(cmbTrunkFleetmap, st.fleetMapEntry);
+    setEntry(cmbTrunkMode, st.trunk.trunkModeEntry);
+    tick(chkTrunkStatusBit, st.trunk.statusBit);
+    tick(chkTrunkEndCode, st.trunk.endCode);
+    tick(chkTrunkAFS, st.trunk.afs);
+    tick(chkTrunkICALL, st.trunk.iCall);
+    tick(chkTrunkCCh, st.trunk.controlChannel);
+    setEntry(cmbTrunkAlert, st.trunk.alertEntry);
+    setEntry(cmbTrunkAlertLevel, st.trunk.alertLevelEntry);
+    setEntry(cmbTrunkFleetmap, st.trunk.fleetMapEntry);
     selectText(cmbSystemAPCO, st.apco);
     setEntry(cmbSystemAPCOThreshold, st.apcoThresholdEntry);
   }
