@@ -68,6 +68,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     CommandSetConversion(*nativeFile_, *store_, model_, *settings_, *status_, *log_)
         .convert(previousSet);
   });
+  // An opened file starts a new editing history, merged or not.
+  connect(nativeFile_, &NativeFile::programmingRead, history_, &EditHistory::clear);
   wireLogs();
   wireRecording();
   // New records always take the Defaults window's current values.

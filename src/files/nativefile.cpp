@@ -151,5 +151,8 @@ bool NativeFile::readVtr(const QString& path) {
   if (!doc)
     return false;
   rememberPath(path);
-  return readDocument(std::move(*doc));
+  const bool read = readDocument(std::move(*doc));
+  if (read)
+    Q_EMIT programmingRead();
+  return read;
 }

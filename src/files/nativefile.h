@@ -61,6 +61,8 @@ public:
 
 Q_SIGNALS:
   void reloadProgrammingNameChanged(const QString& path);
+  // A programming file was read into the store (in place of what it held, or merged).
+  void programmingRead();
 
 private:
   bool saveBytes(const QString& path, const QByteArray& bytes);

@@ -784,8 +784,15 @@ void TestEditing::undoSurvivesASaveAndRecordsAddedElsewhere() {
 
 void TestEditing::historyIsClearedWhenTheStoreIsReplaced() {
   Fixture f;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a.vtr"));
+  QVERIFY(f.core.nativeFile().writeVtr(file, 1));
+  // Opening a file, merged into the programming or in its place, and Clear.
   f.editor().newSystem();
   QVERIFY(f.history().canUndo());
+  QVERIFY(f.core.nativeFile().readVtr(file));
+  QVERIFY(!f.history().canUndo());
+  f.editor().newSystem();
   f.prompter.answer(Button::Yes);
   QVERIFY(f.core.clearProgramming());
   QVERIFY(!f.history().canUndo());
