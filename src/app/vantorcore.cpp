@@ -10,11 +10,12 @@
 #include "files/secretstore.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
+#include "interchange/csvcommands.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "model/edithistory.h"
 #include "model/integrity.h"
 #include "model/limitscheck.h"
-#include "model/edithistory.h"
 #include "model/programmingbrowser.h"
 #include "model/programmingeditor.h"
 #include "monitor/hitlog.h"
@@ -42,6 +43,7 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       browser_(new ProgrammingBrowser(*store_, model_, *log_, *status_, this)),
       history_(new EditHistory(*store_, this)),
       editor_(new ProgrammingEditor(*store_, *browser_, model_, *prompter, *log_, *history_, this)),
+      csv_(new CsvCommands(*store_, model_, *prompter, *log_, *status_, *history_, this)),
       link_(new ScannerLink(*log_, *prompter, *status_, this)),
       dispatcher_(
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),

@@ -21,6 +21,7 @@
 
 class DebugLog;
 class NativeFile;
+class CsvCommands;
 class EditHistory;
 class ProgrammingBrowser;
 class ProgrammingEditor;
@@ -58,6 +59,8 @@ public:
   // The editing commands of the tree, grid and panels, and their undo history.
   ProgrammingEditor& editor() { return *editor_; }
   EditHistory& editHistory() { return *history_; }
+  // The program's own CSV: export and import.
+  CsvCommands& csv() { return *csv_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -171,6 +174,7 @@ private:
   ProgrammingBrowser* browser_;
   EditHistory* history_;
   ProgrammingEditor* editor_;
+  CsvCommands* csv_;
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;

@@ -31,3 +31,5 @@ CliCommand settingsCommand();
 CliCommand downloadCommand();
 CliCommand uploadCommand();
 CliCommand monitorCommand();
+CliCommand exportCsvCommand();
+CliCommand importCsvCommand();

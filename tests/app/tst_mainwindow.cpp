@@ -149,7 +149,10 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Programming", "&Radio", "&Logging", "&Options",
                                 "&Help"}));
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
-  QCOMPARE(entries(menu("mnuFile")), (QStringList{"&Connect", "&Disconnect", "-", "E&xit"}));
+  QCOMPARE(entries(menu("mnuFile")),
+           (QStringList{"&Connect", "&Disconnect", "-", "&Import", "&Export", "-", "E&xit"}));
+  QCOMPARE(entries(menu("mnuFileImportMenu")), QStringList{"&Vantor CSV..."});
+  QCOMPARE(entries(menu("mnuFileExportMenu")), QStringList{"&CSV..."});
   QCOMPARE(
       entries(menu("mnuProgramming")),
       (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te", "&Delete",

@@ -2,6 +2,7 @@
 // Vorbis through libvorbisfile, MP3 by walking its frame headers and decoding it with LAME's
 // own decoder. Every file must hold exactly the audio that was fed, in the format asked for.
 
+#include "filesizelimit.h"
 #include "recording/audioencoder.h"
 #include "recording/recordingwriter.h"
 
@@ -272,29 +273,6 @@ double relativeError(const QList<Sample>& decoded, qint64 offset, qint64 frames,
   }
   return std::sqrt(error / signal);
 }
-
-// The file size limit of this process, restored when the test ends however it ends.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &m_saved);
-    // Without this the kernel ends the process at the limit instead of failing the write.
-    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = m_saved;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &m_saved);
-    std::signal(SIGXFSZ, m_savedHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit m_saved{};
-  void (*m_savedHandler)(int) = nullptr;
-};
 
 EncoderOptions optionsFor(Format format) {
   EncoderOptions o;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
+#include <iterator>
 
 MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
   struct MenuPlaces {
@@ -11,7 +13,9 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
     std::initializer_list<Place> places;
   };
   const MenuPlaces layout[] = {
-      {QT_TR_NOOP("&File"), "mnuFile", {Place::FileScanner, Place::FileQuit}},
+      {QT_TR_NOOP("&File"),
+       "mnuFile",
+       {Place::FileScanner, Place::FileImport, Place::FileExport, Place::FileQuit}},
       {QT_TR_NOOP("&Edit"), "mnuEdit", {Place::EditUndo}},
       {QT_TR_NOOP("&Programming"),
        "mnuProgramming",
@@ -25,14 +29,35 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
         Place::OptionsConfiguration}},
       {QT_TR_NOOP("&Help"), "mnuHelp", {Place::HelpDebug, Place::HelpAbout}},
   };
+  // Places that are submenus of their menu, and the separator that ends them.
+  struct Submenu {
+    Place place;
+    const char* title;
+    const char* objectName;
+  };
+  const Submenu submenus[] = {{Place::FileImport, QT_TR_NOOP("&Import"), "mnuFileImportMenu"},
+                              {Place::FileExport, QT_TR_NOOP("&Export"), "mnuFileExportMenu"}};
   for (const MenuPlaces& m : layout) {
     QMenu* menu = bar->addMenu(tr(m.title));
     menu->setObjectName(QLatin1String(m.objectName));
     // Shown once something is in it.
     menu->menuAction()->setVisible(false);
     for (Place p : m.places) {
-      menus_[size_t(p)] = menu;
-      ends_[size_t(p)] = menu->addSeparator();
+      const auto sub = std::find_if(std::begin(submenus), std::end(submenus),
+                                    [p](const Submenu& s) { return s.place == p; });
+      if (sub == std::end(submenus)) {
+        menus_[size_t(p)] = menu;
+        ends_[size_t(p)] = menu->addSeparator();
+        continue;
+      }
+      QMenu* inner = menu->addMenu(tr(sub->title));
+      inner->setObjectName(QLatin1String(sub->objectName));
+      inner->menuAction()->setVisible(false);
+      menus_[size_t(p)] = inner;
+      ends_[size_t(p)] = nullptr;
+      // The submenus share the separator after the last of them.
+      if (std::next(sub) == std::end(submenus))
+        menu->addSeparator();
     }
   }
 }
@@ -40,7 +65,9 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
 QAction* MainMenu::add(Place place, QAction* action) {
   QMenu* menu = menus_[size_t(place)];
   menu->insertAction(ends_[size_t(place)], action);
-  menu->menuAction()->setVisible(true);
+  // A submenu shows, and so does the menu that holds it.
+  for (QWidget* w = menu; auto* m = qobject_cast<QMenu*>(w); w = m->parentWidget())
+    m->menuAction()->setVisible(true);
   return action;
 }
 

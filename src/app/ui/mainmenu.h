@@ -17,6 +17,8 @@ class MainMenu : public QObject {
 public:
   enum class Place {
     FileScanner,        // connecting and disconnecting
+    FileImport,         // the File > Import submenu
+    FileExport,         // the File > Export submenu
     FileQuit,           // Exit
     EditUndo,           // undo and redo
     ProgrammingFile,    // open, save

@@ -8,6 +8,7 @@
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
+#include "interchange/ui/interchangecontrols.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
 #include "link/ui/linkcontrols.h"
@@ -195,6 +196,7 @@ void TfrmMain::buildFeatureControls() {
   editBar->setObjectName(QStringLiteral("tlbEdit"));
   editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
+  interchangeControls = new InterchangeControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);
   logControls = new LogControls(*core_, *menu_, *statusBar(), *pgcMain, tabPrg, lstPrgSysGrp,

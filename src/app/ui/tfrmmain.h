@@ -31,6 +31,7 @@ class TfrmSerial;
 class MainMenu;
 class LogControls;
 class EditingControls;
+class InterchangeControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
@@ -84,6 +85,7 @@ public:
   QAction* btnBarDownload = nullptr;
   QAction* btnBarUpload = nullptr;
   EditingControls* editingControls = nullptr;
+  InterchangeControls* interchangeControls = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
   RecordingControls* recordingControls = nullptr;
