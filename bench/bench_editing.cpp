@@ -48,10 +48,8 @@ int main(int argc, char* argv[]) {
   bench::generate(s, 20000);
   // A system of 5,000 channels in five groups.
   const qint32 big = s.nextIndex();
-  s.systems.append({.Index = big,
-                    .Type = QStringLiteral("CNV"),
-                    .Name = QStringLiteral("Big"),
-                    .QuickKey = -1});
+  s.systems.append(
+      {.Index = big, .Type = QStringLiteral("CNV"), .Name = QStringLiteral("Big"), .QuickKey = -1});
   qint32 firstGroup = -1;
   for (int g = 0; g < 5; ++g) {
     const qint32 gi = s.nextIndex();
