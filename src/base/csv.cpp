@@ -22,27 +22,21 @@ QString line(const QStringList& fields) {
   return out;
 }
 
-QList<QStringList> records(const QString& text) {
-  QList<QStringList> out;
-  QStringList record;
+bool Reader::next(QStringList& record) {
+  record.clear();
+  const qsizetype size = text_.size();
+  if (at_ >= size)
+    return false;
   QString current;
   bool quoted = false;
   bool atFieldStart = true;
-  const auto endRecord = [&] {
-    record << current;
-    out << record;
-    record.clear();
-    current.clear();
-    atFieldStart = true;
-  };
-  const qsizetype size = text.size();
-  for (qsizetype i = 0; i < size; ++i) {
-    const QChar c = text[i];
+  for (; at_ < size; ++at_) {
+    const QChar c = text_[at_];
     if (quoted) {
       if (c == QLatin1Char('"')) {
-        if (i + 1 < size && text[i + 1] == QLatin1Char('"')) {
+        if (at_ + 1 < size && text_[at_ + 1] == QLatin1Char('"')) {
           current += c;
-          ++i;
+          ++at_;
         } else {
           quoted = false;
         }
@@ -59,17 +53,27 @@ QList<QStringList> records(const QString& text) {
       current.clear();
       atFieldStart = true;
     } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      if (c == QLatin1Char('\r') && i + 1 < size && text[i + 1] == QLatin1Char('\n'))
-        ++i;
-      endRecord();
+      if (c == QLatin1Char('\r') && at_ + 1 < size && text_[at_ + 1] == QLatin1Char('\n'))
+        ++at_;
+      ++at_;
+      record << current;
+      return true;
     } else {
       // A quote inside an unquoted field is kept as it stands, as older files wrote it.
       current += c;
       atFieldStart = false;
     }
   }
-  if (!current.isEmpty() || !record.isEmpty() || quoted)
-    endRecord();
+  // The last record, when the text does not end with a line end.
+  record << current;
+  return true;
+}
+
+QList<QStringList> records(const QString& text) {
+  QList<QStringList> out;
+  Reader reader(text);
+  for (QStringList record; reader.next(record);)
+    out << record;
   return out;
 }
 

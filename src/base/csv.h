@@ -16,4 +16,16 @@ QString line(const QStringList& fields);
 // Every record of text; a line break inside quotes belongs to its field.
 QList<QStringList> records(const QString& text);
 
+// The records of text one at a time, for files too large to hold split up all at once.
+class Reader {
+public:
+  explicit Reader(const QString& text) : text_(text) {}
+  // The next record into fields; false at the end of the text.
+  bool next(QStringList& fields);
+
+private:
+  const QString& text_;
+  qsizetype at_ = 0;
+};
+
 } // namespace csv

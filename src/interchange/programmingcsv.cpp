@@ -94,25 +94,29 @@ QByteArray exportBytes(const ProgrammingStore& s) {
   for (const TVTSystem& sys : s.systems) {
     if (sys.Delete)
       continue;
-    const QStringList systemFields{number(sys.Index),    sys.Name,         sys.Type,
-                                   number(sys.QuickKey), number(sys.Hold), number(sys.Lockout),
-                                   number(sys.Delay),    number(sys.Skip), number(sys.Record)};
+    // The system's and the group's columns are the same on each of their lines.
+    const QString systemColumns =
+        csv::line({number(sys.Index), sys.Name, sys.Type, number(sys.QuickKey), number(sys.Hold),
+                   number(sys.Lockout), number(sys.Delay), number(sys.Skip), number(sys.Record)}) +
+        QLatin1Char(',');
     for (int g : groupsOf.value(sys.Index)) {
       const TVTGroup& grp = s.groups[g];
       if (grp.Delete)
         continue;
-      const QStringList groupFields{number(grp.Index), grp.Name, grp.Type, number(grp.QuickKey),
-                                    number(grp.Lockout)};
+      const QString leading = systemColumns +
+                              csv::line({number(grp.Index), grp.Name, grp.Type,
+                                         number(grp.QuickKey), number(grp.Lockout)}) +
+                              QLatin1Char(',');
       for (int c : channelsOf.value(grp.Index)) {
         const TVTChannel& ch = s.channels[c];
         if (ch.Delete)
           continue;
-        QStringList fields = systemFields + groupFields;
-        fields << number(ch.Index) << ch.Name << scannerToDisplayFreq(ch.Frequency) << ch.Modulation
-               << number(ch.Attenuation) << toneName(ch.CTCSSDCS) << number(ch.ToneLockout)
-               << number(ch.Lockout) << number(ch.Priority) << number(ch.AlertTone)
-               << number(ch.AlertToneLevel) << number(ch.Record);
-        text += csv::line(fields) + crlf;
+        text += leading;
+        text += csv::line({number(ch.Index), ch.Name, scannerToDisplayFreq(ch.Frequency),
+                           ch.Modulation, number(ch.Attenuation), toneName(ch.CTCSSDCS),
+                           number(ch.ToneLockout), number(ch.Lockout), number(ch.Priority),
+                           number(ch.AlertTone), number(ch.AlertToneLevel), number(ch.Record)});
+        text += crlf;
       }
     }
   }
@@ -131,22 +135,24 @@ QString ImportReport::summary() const {
 
 ImportReport importBytes(ProgrammingStore& s, const QByteArray& bytes,
                          const ModelCapabilities& model, DebugLog& log, StatusBoard* status) {
-  const QList<QStringList> records = csv::records(QString::fromLatin1(bytes));
+  // Read a record at a time: a large file is never held split up all at once.
+  const QString text = QString::fromLatin1(bytes);
+  csv::Reader reader(text);
   if (status) {
     status->setText(StatusBoard::MessagePanel, QStringLiteral("Importing file..."));
-    status->progressMax(int(records.size()));
+    status->progressMax(int(bytes.count('\n')) + 1);
     status->progressSet(0);
   }
   ImportReport report;
   QString systemName, groupName;
   bool haveSystem = false, haveGroup = false;
   qint32 system = -1, group = -1;
+  QStringList f;
   // The first line is the header, whatever it holds.
-  for (qsizetype n = 1; n < records.size(); ++n) {
+  reader.next(f);
+  for (int line = 2; reader.next(f); ++line) {
     if (status)
       status->progressStep();
-    const QStringList& f = records[n];
-    const int line = int(n) + 1;
     // A blank line holds nothing to import.
     if (f.size() == 1 && f[0].trimmed().isEmpty())
       continue;
