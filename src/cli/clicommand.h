@@ -33,3 +33,4 @@ CliCommand uploadCommand();
 CliCommand monitorCommand();
 CliCommand exportCsvCommand();
 CliCommand importCsvCommand();
+CliCommand rrImportCommand();

@@ -14,9 +14,9 @@
 namespace {
 
 const QList<CliCommand>& commands() {
-  static const QList<CliCommand> all{infoCommand(),     convertCommand(),   probeCommand(),
-                                     settingsCommand(), downloadCommand(),  uploadCommand(),
-                                     monitorCommand(),  exportCsvCommand(), importCsvCommand()};
+  static const QList<CliCommand> all{
+      infoCommand(),   convertCommand(), probeCommand(),     settingsCommand(),  downloadCommand(),
+      uploadCommand(), monitorCommand(), exportCsvCommand(), importCsvCommand(), rrImportCommand()};
   return all;
 }
 

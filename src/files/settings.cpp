@@ -66,6 +66,8 @@ QList<Settings::Entry> buildEntries() {
   e << S("RRUsername");
   e << B("RRInputSkip") << B("RRRecord", true) << B("RRLockoutEnc") << B("RRHideUnsupported");
   e << I("RRScanSearch", 0) << I("RRTagMode", 0);
+  // The feed's address; the log-in is sent there and nowhere else.
+  e << S("RRFeedUrl", QStringLiteral("https://www.radioreference.com/apps/xml1.1/"));
 
   // Logs.
   e << B("UseChrono") << B("UseRepeaterLookup", true);

@@ -122,6 +122,9 @@ public:
   TransferSettings transfer() const;
   RadioOptions radio() const;
   EditingSettings editing() const;
+  // The proxy values are read only: the settings file or the configuration keeps them.
+  RadioReferenceSettings radioReference() const;
+  void setRadioReference(const RadioReferenceSettings& settings);
   MonitorSettings monitor() const;
   LogSettings logs() const;
   RecordingSettings recording() const;

@@ -113,6 +113,38 @@ EditingSettings Settings::editing() const {
   return {flag(QStringLiteral("WarnBeforeDelete"))};
 }
 
+RadioReferenceSettings Settings::radioReference() const {
+  RadioReferenceSettings r;
+  r.feedUrl = text(QStringLiteral("RRFeedUrl"));
+  r.user = text(QStringLiteral("RRUsername"));
+  r.password = secret(QStringLiteral("RRPassword"));
+  r.skipInput = flag(QStringLiteral("RRInputSkip"));
+  r.record = flag(QStringLiteral("RRRecord"));
+  r.lockoutEncrypted = flag(QStringLiteral("RRLockoutEnc"));
+  r.hideUnsupported = flag(QStringLiteral("RRHideUnsupported"));
+  r.scanSearch = integer(QStringLiteral("RRScanSearch"));
+  r.tagMode = integer(QStringLiteral("RRTagMode"));
+  r.proxyEnabled = flag(QStringLiteral("ProxyEnabled"));
+  r.proxyServer = text(QStringLiteral("ProxyServer"));
+  r.proxyPort = integer(QStringLiteral("ProxyPort"));
+  r.proxyAuth = flag(QStringLiteral("ProxyAuth"));
+  r.proxyUser = text(QStringLiteral("ProxyUser"));
+  r.proxyPassword = secret(QStringLiteral("ProxyPass"));
+  return r;
+}
+
+void Settings::setRadioReference(const RadioReferenceSettings& r) {
+  setValue(QStringLiteral("RRFeedUrl"), r.feedUrl);
+  setValue(QStringLiteral("RRUsername"), r.user);
+  setSecret(QStringLiteral("RRPassword"), r.password);
+  setValue(QStringLiteral("RRInputSkip"), r.skipInput);
+  setValue(QStringLiteral("RRRecord"), r.record);
+  setValue(QStringLiteral("RRLockoutEnc"), r.lockoutEncrypted);
+  setValue(QStringLiteral("RRHideUnsupported"), r.hideUnsupported);
+  setValue(QStringLiteral("RRScanSearch"), r.scanSearch);
+  setValue(QStringLiteral("RRTagMode"), r.tagMode);
+}
+
 RadioOptions Settings::radio() const {
   return {flag(QStringLiteral("DisableBatteryWarning"))};
 }

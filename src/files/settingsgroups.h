@@ -52,6 +52,25 @@ struct EditingSettings {
   bool warnBeforeDelete = false; // ask before deleting from the tree or the grid
 };
 
+// The RadioReference feed: the account, the import's choices and the proxy to reach it.
+struct RadioReferenceSettings {
+  QString feedUrl;
+  QString user;
+  QString password;
+  bool skipInput = false;
+  bool record = true;
+  bool lockoutEncrypted = false;
+  bool hideUnsupported = false;
+  int scanSearch = 0;
+  int tagMode = 0;
+  bool proxyEnabled = false;
+  QString proxyServer;
+  int proxyPort = 0;
+  bool proxyAuth = false;
+  QString proxyUser;
+  QString proxyPassword;
+};
+
 // The radio settings' own options.
 struct RadioOptions {
   bool batteryWarningOff = false;
