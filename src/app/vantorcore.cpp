@@ -356,6 +356,10 @@ bool VantorCore::storeSettings() {
   return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));
 }
 
+QVariant VantorCore::storedSetting(const QString& key) {
+  return openSettings()->value(key);
+}
+
 bool VantorCore::storeSetting(const QString& key) {
   const Settings::Entry* entry = Settings::entry(key);
   if (!entry || Settings::isSecret(key))

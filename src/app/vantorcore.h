@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -100,6 +101,8 @@ public:
   // Writes one setting now (or removes it when it has no value), for values kept when
   // they change rather than at exit; false for a password or when it could not be written.
   bool storeSetting(const QString& key);
+  // A value as the settings store holds it now (for values other windows keep there).
+  QVariant storedSetting(const QString& key);
   // Exports the stored settings to a configuration file the user chooses.
   bool expCnf();
   // A configuration file (the /config flag) holds this run's settings instead of the

@@ -146,8 +146,8 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   for (const QAction* a : w.menuBar()->actions())
     if (a->isVisible())
       titles << a->text();
-  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Programming", "&Radio", "&Logging", "&Options",
-                                "&Help"}));
+  QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Programming", "&Radio", "&Tools", "&Logging",
+                                "&Options", "&Help"}));
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")),
            (QStringList{"&Connect", "&Disconnect", "-", "&Import", "&Export", "-", "E&xit"}));

@@ -16,21 +16,22 @@ class MainMenu : public QObject {
   Q_OBJECT
 public:
   enum class Place {
-    FileScanner,        // connecting and disconnecting
-    FileImport,         // the File > Import submenu
-    FileExport,         // the File > Export submenu
-    FileQuit,           // Exit
-    EditUndo,           // undo and redo
-    ProgrammingFile,    // open, save
-    ProgrammingRecords, // new systems, groups and sites, delete
-    ProgrammingEdit,    // clear and the like
-    ProgrammingScanner, // read from and write to the scanner
-    Radio,              // the scanner's status and lists
-    LoggingSwitches,    // what is logged and kept
-    LoggingFiles,       // the logs' files
-    OptionsScanner,     // how to reach the scanner and its own settings
-    OptionsProgram,     // the program's defaults and looks
-    OptionsSystem,      // the computer's mixers and the like
+    FileScanner,         // connecting and disconnecting
+    FileImport,          // the File > Import submenu
+    FileExport,          // the File > Export submenu
+    FileQuit,            // Exit
+    EditUndo,            // undo and redo
+    ProgrammingFile,     // open, save
+    ProgrammingRecords,  // new systems, groups and sites, delete
+    ProgrammingEdit,     // clear and the like
+    ProgrammingScanner,  // read from and write to the scanner
+    Radio,               // the scanner's status and lists
+    ToolsRadioReference, // the RadioReference database
+    LoggingSwitches,     // what is logged and kept
+    LoggingFiles,        // the logs' files
+    OptionsScanner,      // how to reach the scanner and its own settings
+    OptionsProgram,      // the program's defaults and looks
+    OptionsSystem,       // the computer's mixers and the like
     OptionsConfiguration,
     HelpDebug,
     HelpAbout,

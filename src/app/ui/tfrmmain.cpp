@@ -20,6 +20,7 @@
 #include "monitor/livemonitor.h"
 #include "monitor/ui/logcontrols.h"
 #include "monitor/ui/monitorcontrols.h"
+#include "radioreference/ui/radioreferencecontrols.h"
 #include "recording/ui/recordingcontrols.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
@@ -197,6 +198,7 @@ void TfrmMain::buildFeatureControls() {
   editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
   interchangeControls = new InterchangeControls(*core_, *menu_, this);
+  radioReferenceControls = new RadioReferenceControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);
   logControls = new LogControls(*core_, *menu_, *statusBar(), *pgcMain, tabPrg, lstPrgSysGrp,

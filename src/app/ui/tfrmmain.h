@@ -32,6 +32,7 @@ class MainMenu;
 class LogControls;
 class EditingControls;
 class InterchangeControls;
+class RadioReferenceControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
@@ -86,6 +87,7 @@ public:
   QAction* btnBarUpload = nullptr;
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
+  RadioReferenceControls* radioReferenceControls = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
   RecordingControls* recordingControls = nullptr;
