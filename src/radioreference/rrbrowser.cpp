@@ -127,6 +127,7 @@ bool RrBrowser::countySystems(qint64 county, bool hideUnsupported, std::vector<S
 bool RrBrowser::importRow(const SystemRow& row, const RrImportOptions& options,
                           const std::function<bool(RrSelection&)>& choose) {
   error_.clear();
+  cancelled_ = false;
   if (row.type == QLatin1String("Not Supported") || row.type.isEmpty()) {
     error_ = QStringLiteral("The system you have selected is not supported by your scanner.");
     return false;
@@ -155,8 +156,10 @@ bool RrBrowser::importRow(const SystemRow& row, const RrImportOptions& options,
   if (!doc)
     return false;
   RrSelection selection = RrImport::selectionFor(*doc);
-  if (!choose(selection))
+  if (!choose(selection)) {
+    cancelled_ = true;
     return true;
+  }
   import.importTrunked(*doc, row.type, selection);
   return true;
 }

@@ -46,6 +46,8 @@ public:
                  const std::function<bool(RrSelection&)>& choose);
 
   QString error() const { return error_; }
+  // The last import was called off in the selection window: nothing was added.
+  bool importCancelled() const { return cancelled_; }
   RrFeedClient::Failure failure() const { return failure_; }
 
 Q_SIGNALS:
@@ -60,5 +62,6 @@ private:
   const ScannerModel& model_;
   DebugLog& log_;
   QString error_;
+  bool cancelled_ = false;
   RrFeedClient::Failure failure_ = RrFeedClient::Failure::None;
 };

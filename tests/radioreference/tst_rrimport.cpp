@@ -74,6 +74,8 @@ private Q_SLOTS:
   void conventionalCategory();
   void trunkedSystem_data();
   void trunkedSystem();
+  void selectionDecidesWhatIsImported_data();
+  void selectionDecidesWhatIsImported();
   void encryptedTalkgroupsFollowTheOption_data();
   void encryptedTalkgroupsFollowTheOption();
   void failuresLeaveTheStoreAlone_data();
@@ -172,6 +174,48 @@ void TestRrImport::trunkedSystem() {
   QCOMPARE(s.talkgroups[1].Notes, QStringLiteral("PD, Encrypted"));
   QCOMPARE(s.talkgroups[2].TGID, QStringLiteral("1-02"));
   QCOMPARE(s.talkgroups[1].GroupIndex, s.talkgroups[2].GroupIndex);
+}
+
+void TestRrImport::selectionDecidesWhatIsImported_data() {
+  QTest::addColumn<QString>("untick"); // a site or group caption, or empty
+  QTest::addColumn<int>("talkgroupsInGroup");
+  QTest::addColumn<bool>("ignoreLimits");
+  QTest::addColumn<int>("sites");
+  QTest::addColumn<int>("talkgroups");
+  QTest::newRow("a site left out") << "North" << 0 << false << 1 << 3;
+  QTest::newRow("a group left out") << "Police" << 0 << false << 2 << 1;
+  QTest::newRow("a group over the limit") << "" << 300 << false << 2 << 3 + 200;
+  QTest::newRow("limits ignored") << "" << 300 << true << 2 << 3 + 300;
+}
+
+void TestRrImport::selectionDecidesWhatIsImported() {
+  QFETCH(QString, untick);
+  QFETCH(int, talkgroupsInGroup);
+  QFETCH(bool, ignoreLimits);
+  QFETCH(int, sites);
+  QFETCH(int, talkgroups);
+  QByteArray xml = kTrunked;
+  QByteArray many;
+  for (int i = 0; i < talkgroupsInGroup; ++i)
+    many += "<tg dec=\"" + QByteArray::number(5000 + i) + "\" group=\"Big\" disp=\"B\"/>";
+  xml.replace("</talkgroups>", many + "</talkgroups>");
+  Fixture f;
+  const auto doc = RrDocument::parse(xml);
+  QVERIFY(doc);
+  RrSelection selection = RrImport::selectionFor(*doc);
+  for (auto* list : {&selection.sites, &selection.groups})
+    for (RrSelection::Entry& e : *list)
+      if (e.caption == untick)
+        e.ticked = false;
+  selection.ignoreLimits = ignoreLimits;
+  f.importer().importTrunked(*doc, QStringLiteral("MOT2/M82S"), selection);
+  QCOMPARE(f.store().sites.size(), sites);
+  QCOMPARE(f.store().talkgroups.size(), talkgroups);
+  if (untick == QLatin1String("North")) {
+    // Only the south site's frequencies, none of them a repeat any more.
+    QCOMPARE(f.store().trunkFrequencies.size(), 2);
+    QVERIFY(!f.store().trunkFrequencies[0].Delete);
+  }
 }
 
 void TestRrImport::encryptedTalkgroupsFollowTheOption_data() {

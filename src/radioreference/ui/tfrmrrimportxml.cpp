@@ -300,6 +300,11 @@ void TfrmRRImportXML::importClick() {
     failed();
     return;
   }
+  // Called off in the selection window: the list stays for another choice.
+  if (browser_.importCancelled()) {
+    lblStatus->setText(QStringLiteral("Please select a system, then click 'Import'."));
+    return;
+  }
   lblStatus->setText(QStringLiteral("Import complete."));
   accept();
 }
