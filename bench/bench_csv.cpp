@@ -6,6 +6,7 @@
 #include "base/debuglog.h"
 #include "interchange/programmingcsv.h"
 #include "model/programmingstore.h"
+#include "rounds.h"
 #include "scriptedprompter.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,6 @@ void fill(ProgrammingStore& s, int channels) {
   }
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 struct Times {
   double exportMs;
   double importMs;
@@ -70,18 +66,15 @@ Times measure(int channels, int rounds) {
       std::exit(1);
   }
   std::printf("%6d channels (%lld bytes): export %.1f ms, import %.1f ms\n", channels,
-              static_cast<long long>(bytes.size()), median(out), median(in));
-  return {median(out), median(in)};
+              static_cast<long long>(bytes.size()), bench::median(out), bench::median(in));
+  return {bench::median(out), bench::median(in)};
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  int rounds = 5;
-  const QStringList args = app.arguments();
-  if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at >= 0)
-    rounds = std::max(1, args.value(at + 1).toInt());
+  const int rounds = bench::rounds(app.arguments());
   const Times small = measure(5000, rounds);
   const Times large = measure(25000, rounds);
   std::printf("25,000 / 5,000: export %.2f, import %.2f\n", large.exportMs / small.exportMs,

@@ -9,6 +9,7 @@
 #include "model/edithistory.h"
 #include "model/programmingbrowser.h"
 #include "model/programmingeditor.h"
+#include "rounds.h"
 #include "scriptedprompter.h"
 
 #include <QCoreApplication>
@@ -27,19 +28,11 @@ double timed(const std::function<void()>& work) {
   return double(t.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  int rounds = 5;
-  const QStringList args = app.arguments();
-  if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at >= 0)
-    rounds = std::max(1, args.value(at + 1).toInt());
+  const int rounds = bench::rounds(app.arguments());
 
   ScriptedPrompter prompter;
   VantorCore core(&prompter);
@@ -92,9 +85,9 @@ int main(int argc, char* argv[]) {
     if (s.channelsOfGroup(firstGroup) != 1000)
       return 1;
   }
-  std::printf("delete a system of 5,000 channels: %.1f ms\n", median(del));
-  std::printf("  undo it:                         %.1f ms\n", median(delUndo));
-  std::printf("add 1,000 channels to a group:     %.1f ms\n", median(add));
-  std::printf("  undo it:                         %.1f ms\n", median(addUndo));
+  std::printf("delete a system of 5,000 channels: %.1f ms\n", bench::median(del));
+  std::printf("  undo it:                         %.1f ms\n", bench::median(delUndo));
+  std::printf("add 1,000 channels to a group:     %.1f ms\n", bench::median(add));
+  std::printf("  undo it:                         %.1f ms\n", bench::median(addUndo));
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "feedserver.h"
 #include "radioreference/rrfeedclient.h"
 #include "radioreference/rrimport.h"
+#include "rounds.h"
 #include "scriptedprompter.h"
 
 #include <QCoreApplication>
@@ -37,19 +38,11 @@ QByteArray bigSystem() {
   return xml + "</talkgroups></trs></response>";
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  int rounds = 5;
-  const QStringList args = app.arguments();
-  if (const qsizetype at = args.indexOf(QStringLiteral("--rounds")); at >= 0)
-    rounds = std::max(1, args.value(at + 1).toInt());
+  const int rounds = bench::rounds(app.arguments());
   FeedServer server(QStringLiteral("user"), QStringLiteral("pass"));
   const QByteArray xml = bigSystem();
   server.put(QStringLiteral("sid=7"), xml);
@@ -81,6 +74,6 @@ int main(int argc, char* argv[]) {
   }
   std::printf("reply of %lld bytes: fetch and read %.1f ms, import %.1f ms (50 sites, 500 trunk "
               "frequencies, 5,000 talkgroups)\n",
-              static_cast<long long>(xml.size()), median(fetch), median(import));
+              static_cast<long long>(xml.size()), bench::median(fetch), bench::median(import));
   return 0;
 }

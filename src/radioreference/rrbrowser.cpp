@@ -35,31 +35,29 @@ std::optional<RrDocument> RrBrowser::fetch(const QString& key, qint64 id) {
   return std::move(reply.document);
 }
 
-bool RrBrowser::countries(Entries& out) {
-  Q_EMIT progressText(QStringLiteral("Fetching list of countries from RadioReference..."));
-  const auto doc = fetch(QStringLiteral("ol"), 1);
+bool RrBrowser::entries(const QString& fetching, const QString& key, qint64 id,
+                        const QString& idAttribute, Entries& out) {
+  Q_EMIT progressText(fetching);
+  const auto doc = fetch(key, id);
   if (!doc)
     return false;
-  out = doc->namedEntries(QStringLiteral("coid"));
+  out = doc->namedEntries(idAttribute);
   return true;
+}
+
+bool RrBrowser::countries(Entries& out) {
+  return entries(QStringLiteral("Fetching list of countries from RadioReference..."),
+                 QStringLiteral("ol"), 1, QStringLiteral("coid"), out);
 }
 
 bool RrBrowser::states(qint64 country, Entries& out) {
-  Q_EMIT progressText(QStringLiteral("Fetching list of states from RadioReference..."));
-  const auto doc = fetch(QStringLiteral("sl"), country);
-  if (!doc)
-    return false;
-  out = doc->namedEntries(QStringLiteral("stid"));
-  return true;
+  return entries(QStringLiteral("Fetching list of states from RadioReference..."),
+                 QStringLiteral("sl"), country, QStringLiteral("stid"), out);
 }
 
 bool RrBrowser::counties(qint64 state, Entries& out) {
-  Q_EMIT progressText(QStringLiteral("Fetching list of counties from RadioReference..."));
-  const auto doc = fetch(QStringLiteral("cl"), state);
-  if (!doc)
-    return false;
-  out = doc->namedEntries(QStringLiteral("ctid"));
-  return true;
+  return entries(QStringLiteral("Fetching list of counties from RadioReference..."),
+                 QStringLiteral("cl"), state, QStringLiteral("ctid"), out);
 }
 
 bool RrBrowser::addAgency(qint64 aid, std::vector<SystemRow>& out) {

@@ -55,6 +55,9 @@ Q_SIGNALS:
 
 private:
   std::optional<RrDocument> fetch(const QString& key, qint64 id);
+  // A country, state or county list: the named elements of one query.
+  bool entries(const QString& fetching, const QString& key, qint64 id, const QString& idAttribute,
+               Entries& out);
   bool addAgency(qint64 aid, std::vector<SystemRow>& out);
 
   RrFeedClient& client_;
