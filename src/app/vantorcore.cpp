@@ -11,6 +11,7 @@
 #include "files/settings.h"
 #include "files/settingsbackend.h"
 #include "interchange/csvcommands.h"
+#include "interchange/gridclipboard.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/edithistory.h"
@@ -44,6 +45,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       history_(new EditHistory(*store_, this)),
       editor_(new ProgrammingEditor(*store_, *browser_, model_, *prompter, *log_, *history_, this)),
       csv_(new CsvCommands(*store_, model_, *prompter, *log_, *status_, *history_, this)),
+      gridClipboard_(
+          std::make_unique<GridClipboard>(*store_, *browser_, *editor_, model_, *log_, *history_)),
       link_(new ScannerLink(*log_, *prompter, *status_, this)),
       dispatcher_(
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),

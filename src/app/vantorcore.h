@@ -23,6 +23,7 @@
 class DebugLog;
 class NativeFile;
 class CsvCommands;
+class GridClipboard;
 class EditHistory;
 class ProgrammingBrowser;
 class ProgrammingEditor;
@@ -62,6 +63,8 @@ public:
   EditHistory& editHistory() { return *history_; }
   // The program's own CSV: export and import.
   CsvCommands& csv() { return *csv_; }
+  // Copy, cut and paste of the programming grid's rows.
+  GridClipboard& gridClipboard() { return *gridClipboard_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -178,6 +181,7 @@ private:
   EditHistory* history_;
   ProgrammingEditor* editor_;
   CsvCommands* csv_;
+  std::unique_ptr<GridClipboard> gridClipboard_;
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;

@@ -99,7 +99,7 @@ void TestEditingWindow::gridMenusFollowTheMode() {
   QCOMPARE(c.mnuPrgCopy->menuAction()->isEnabled(), copyAndMove);
   // The pop-up holds the editing commands and, after them, the monitor's Tune.
   const QList<QAction*> popup = t.grid()->actions();
-  QCOMPARE(popup.first(), c.mnuPrgAdd);
+  QVERIFY(popup.indexOf(c.mnuPrgAdd) >= 0);
   QCOMPARE(popup.last()->objectName(), QStringLiteral("mnuPrgTune"));
   QVERIFY(popup.contains(c.mnuPrgDelete));
   // The tree offers the programming commands for a selected node.

@@ -197,7 +197,7 @@ void TfrmMain::buildFeatureControls() {
   editBar->setObjectName(QStringLiteral("tlbEdit"));
   editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
-  interchangeControls = new InterchangeControls(*core_, *menu_, this);
+  interchangeControls = new InterchangeControls(*core_, *menu_, *programmingPage, this);
   radioReferenceControls = new RadioReferenceControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);
