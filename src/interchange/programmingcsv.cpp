@@ -44,12 +44,6 @@ enum Column {
 // Shown with the summary; the log names every one.
 constexpr int kSkippedListed = 10;
 
-qint32 integerOr(const QString& text, qint32 fallback) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : fallback;
-}
-
 // A frequency field in scanner form: display form with the model's range (25 MHz outside
 // it), eight digits taken as they stand, other whole numbers as megahertz. nullopt for a
 // field that is no number at all.
@@ -63,7 +57,7 @@ std::optional<QString> scannerFrequency(const QString& field, const ModelCapabil
     return displayToScannerFreq(text, model);
   if (text.size() == 8 && !text.startsWith(QLatin1Char('-')))
     return text;
-  return displayToScannerFreq(text + QStringLiteral(".0"), model);
+  return displayToScannerFreq(wholeMegahertz(text), model);
 }
 
 QString number(qint32 value) {

@@ -218,6 +218,10 @@ QString scannerToDisplayFreq(const QString& text) {
   return text;
 }
 
+QString wholeMegahertz(const QString& text) {
+  return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+}
+
 QString frequencyUnit(const QString& text) {
   const bool looksLikeFrequency =
       text.contains(QLatin1Char('.')) || text.size() == 8 || text.size() == 9;
@@ -258,4 +262,51 @@ QString filterName(const QString& name) {
     if (c.unicode() >= 32 && c.unicode() <= 126 && c != QLatin1Char(','))
       out.append(c);
   return out;
+}
+
+bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
+  for (const char* c : codes)
+    if (value == QLatin1String(c))
+      return true;
+  return false;
+}
+
+qint32 integerOr(const QString& text, qint32 fallback) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : fallback;
+}
+
+QString digitsOnly(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      out.append(c);
+  return out;
+}
+
+QStringList toneChoices() {
+  QStringList tones{toneName(kToneNone), toneName(kToneSearch)};
+  for (int code = kFirstCtcss; code <= kLastCtcss; ++code)
+    tones.append(toneName(code));
+  for (int code = kFirstDcs; code <= kLastDcs; ++code)
+    tones.append(toneName(code));
+  return tones;
+}
+
+namespace {
+QStringList numbered(const QString& first, int last) {
+  QStringList out{first};
+  for (int n = 1; n <= last; ++n)
+    out.append(QString::number(n));
+  return out;
+}
+} // namespace
+
+QStringList alertToneChoices() {
+  return numbered(QStringLiteral("Off"), 7);
+}
+
+QStringList alertLevelChoices() {
+  return numbered(QStringLiteral("Auto"), 15);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class DebugLog;
 struct ModelCapabilities;
@@ -41,6 +42,8 @@ QString displayToScannerFreq(const QString& text, const ModelCapabilities& model
 QString displayToScannerFreqUnchecked(const QString& text);
 QString scannerToDisplayFreq(const QString& text);
 QString frequencyUnit(const QString& text); // "MHz" or empty
+// A frequency typed without "." is whole megahertz: "155" reads as "155.0".
+QString wholeMegahertz(const QString& text);
 bool isNumber(const QString& text);
 
 // Reply words and numbers to integers: "ON" 1, "OFF" 0, "." -1, "12" 12, junk -1.
@@ -48,3 +51,17 @@ qint32 strToInt(const QString& text, DebugLog* log = nullptr);
 
 // Keeps the printable ASCII characters of a typed name, without ",".
 QString filterName(const QString& name);
+
+// Text helpers the editors and importers share.
+bool isOneOf(const QString& value, std::initializer_list<const char*> codes);
+// The trimmed text as an integer; fallback when it is none ("Off", "", "x").
+qint32 integerOr(const QString& text, qint32 fallback);
+// The ASCII digits of a text, in order (an LCN).
+QString digitsOnly(const QString& text);
+
+// The entries of the lists that choose a tone, an alert tone and an alert level. A tone list
+// offers "None", "Srch", the CTCSS and then the DCS tones; the alert lists "Off" or "Auto"
+// and then 1 to 7 or 1 to 15, so an entry's position is the value kept.
+QStringList toneChoices();
+QStringList alertToneChoices();
+QStringList alertLevelChoices();

@@ -32,18 +32,9 @@ QString audioText(qint32 type) {
   }
 }
 
-QStringList numbered(const QString& first, int last) {
-  QStringList out{first};
-  for (int n = 1; n <= last; ++n)
-    out.append(QString::number(n));
-  return out;
-}
-
 // "Off" and "Auto" (and anything else that is no number) read as 0.
 qint32 numberOr0(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : 0;
+  return integerOr(text, 0);
 }
 
 qint32 ticked(const GridRow& row, int column) {
@@ -160,13 +151,8 @@ RowCommit commitTrunkFrequency(ProgrammingStore& s, const RowOwner& owner, GridR
   TVTTrunkFrequency t = s.trunkFrequencies[pos];
   if (cells.changed(C::FrequencyColumn))
     t.Frequency = takeFrequency(row[C::FrequencyColumn].trimmed(), t.Frequency, model, out.refusal);
-  if (cells.changed(C::ToneColumn)) {
-    QString lcn;
-    for (QChar ch : row[C::ToneColumn])
-      if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-        lcn.append(ch);
-    t.LCN = lcn;
-  }
+  if (cells.changed(C::ToneColumn))
+    t.LCN = digitsOnly(row[C::ToneColumn]);
   t.Lockout = ticked(row, C::LockoutColumn);
   t.Record = ticked(row, C::RecordColumn);
   t.Notes = row[C::NoteColumn];
@@ -314,15 +300,6 @@ GridRow gridRowOf(const ProgrammingStore& store, GridMode mode, int position, in
   return out;
 }
 
-QStringList toneChoices() {
-  QStringList tones{toneName(kToneNone), toneName(kToneSearch)};
-  for (int code = kFirstCtcss; code <= kLastCtcss; ++code)
-    tones.append(toneName(code));
-  for (int code = kFirstDcs; code <= kLastDcs; ++code)
-    tones.append(toneName(code));
-  return tones;
-}
-
 QStringList gridChoices(GridMode mode, int column, const ModelCapabilities& model) {
   switch (column) {
   case C::ModulationColumn:
@@ -330,9 +307,9 @@ QStringList gridChoices(GridMode mode, int column, const ModelCapabilities& mode
   case C::ToneColumn:
     return mode == dtChannel ? toneChoices() : QStringList();
   case C::AlertColumn:
-    return mode == dtTrunkFreq ? QStringList() : numbered(QStringLiteral("Off"), 7);
+    return mode == dtTrunkFreq ? QStringList() : alertToneChoices();
   case C::AlertLevelColumn:
-    return mode == dtTrunkFreq ? QStringList() : numbered(QStringLiteral("Auto"), 15);
+    return mode == dtTrunkFreq ? QStringList() : alertLevelChoices();
   case C::AudioColumn:
     return mode == dtChannel ? QStringList{QStringLiteral("All"), QStringLiteral("Analogue"),
                                            QStringLiteral("Digital")}
@@ -353,8 +330,7 @@ std::optional<QString> gridFrequency(const QString& typed, const ModelCapabiliti
   const qint64 whole = qint64(mhz);
   if (whole < model.lowestFrequencyMhz || whole > kHighestMhz)
     return std::nullopt;
-  return displayToScannerFreqUnchecked(
-      text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0"));
+  return displayToScannerFreqUnchecked(wholeMegahertz(text));
 }
 
 QString frequencyRefusal(const QString& text, const ModelCapabilities& model) {

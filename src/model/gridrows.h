@@ -40,8 +40,6 @@ GridRow gridRowOf(const ProgrammingStore& store, GridMode mode, int position, in
 
 // The entries a column's drop-down list offers; empty for a column typed freely.
 QStringList gridChoices(GridMode mode, int column, const ModelCapabilities& model);
-// Every tone name, in the order the lists offer them.
-QStringList toneChoices();
 
 // A typed frequency in scanner form: "155" is whole megahertz, "155.2350" display form.
 // nullopt when it is no number or lies outside what the model receives.

@@ -10,13 +10,6 @@ namespace {
 using NodeKind = ProgrammingTreeModel::NodeKind;
 using KeyState = SystemPanelState::KeyState;
 
-bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
-  for (const char* c : codes)
-    if (value == QLatin1String(c))
-      return true;
-  return false;
-}
-
 int quickKeyEntry(qint32 quickKey) {
   return quickKey < 0 ? 0 : quickKey + 1;
 }

@@ -16,22 +16,9 @@ using KeyState = SystemPanelState::KeyState;
 
 const QString kConventional = QStringLiteral("CNV");
 
-bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
-  for (const char* c : codes)
-    if (value == QLatin1String(c))
-      return true;
-  return false;
-}
-
 // The Motorola type II family always runs on fleet map 16.
 bool hasFixedFleetMap(const QString& type) {
   return isOneOf(type, {"M82S", "M82P", "M92", "MV2", "MU2", "MOT2", "MP25"});
-}
-
-qint32 numberOr0(const QString& text) {
-  bool ok = false;
-  const int value = text.trimmed().toInt(&ok);
-  return ok ? value : 0;
 }
 
 qint32 quickKeyOf(int entry) {
@@ -63,8 +50,8 @@ void ProgrammingEditor::writeSystem(int pos, const SystemPanelValues& v) {
   TVTSystem sys = s.systems[pos];
   sys.Name = gridName(v.name);
   sys.QuickKey = quickKeyOf(v.quickKeyEntry);
-  sys.Hold = numberOr0(v.hold);
-  sys.Delay = numberOr0(v.delay);
+  sys.Hold = integerOr(v.hold, 0);
+  sys.Delay = integerOr(v.delay, 0);
   sys.Lockout = v.lockout ? 1 : 0;
   sys.Skip = v.dataSkip ? 1 : 0;
   if (v.apco)
@@ -245,7 +232,7 @@ void ProgrammingEditor::saveSite(const SitePanelValues& v) {
         r.Modulation = modulation;
       r.CCh = v.controlChannel ? 1 : 0;
       r.Attenuation = v.attenuation ? 1 : 0;
-      r.HoldTime = numberOr0(v.holdTime);
+      r.HoldTime = integerOr(v.holdTime, 0);
       // A system type without site types (LTR among them) keeps the site's own type.
       if (!siteTypeCodes(systemType).isEmpty())
         r.Type = siteTypeCode(model_.commandSet, systemType, v.siteTypeEntry);

@@ -17,25 +17,10 @@ namespace {
 
 using Element = RrDocument::Element;
 
-bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
-  for (const char* c : codes)
-    if (value == QLatin1String(c))
-      return true;
-  return false;
-}
-
 double numberOr(const QString& text, double fallback) {
   bool ok = false;
   const double value = QLocale::c().toDouble(text.trimmed(), &ok);
   return ok ? value : fallback;
-}
-
-QString digitsOf(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-      out.append(c);
-  return out;
 }
 
 bool isTalkgroup(const RrDocument& doc, const Element& e) {
@@ -142,8 +127,7 @@ std::optional<QString> RrImport::importConventional(const RrDocument& reply, con
       modulation = QStringLiteral("AUTO");
     TVTChannel c;
     c.Name = gridName(source);
-    c.Frequency = displayToScannerFreq(
-        out.contains(QLatin1Char('.')) ? out : out + QStringLiteral(".0"), caps);
+    c.Frequency = displayToScannerFreq(wholeMegahertz(out), caps);
     c.Record = options_.record ? 1 : 0;
     c.CTCSSDCS =
         converRRTonetoUniden(e.attribute(QStringLiteral("tone"), QStringLiteral("CSQ")), &log_);
@@ -157,8 +141,7 @@ std::optional<QString> RrImport::importConventional(const RrDocument& reply, con
             .arg(in, desc);
       TVTChannel input = c;
       input.Name = gridName(source).left(15) + QLatin1Char('I');
-      input.Frequency = displayToScannerFreq(
-          in.contains(QLatin1Char('.')) ? in : in + QStringLiteral(".0"), caps);
+      input.Frequency = displayToScannerFreq(wholeMegahertz(in), caps);
       input.AudioType = 1;
       input.Notes = QStringLiteral("(Input frequency)");
       channels.push_back(input);
@@ -246,10 +229,7 @@ void RrImport::importTrunked(const RrDocument& reply, const QString& rowType,
       (cs == AdvancedBase ? perSite : perSystem) = true;
       if (bandplans > 3)
         continue;
-      const double base = displayToScannerFreqUnchecked(baseText.contains(QLatin1Char('.'))
-                                                            ? baseText
-                                                            : baseText + QStringLiteral(".0"))
-                              .toDouble();
+      const double base = displayToScannerFreqUnchecked(wholeMegahertz(baseText)).toDouble();
       const double step =
           bandplanStep(e.attribute(QStringLiteral("spacing"), QStringLiteral("15.0")));
       const double offset =
@@ -315,15 +295,13 @@ void RrImport::importTrunked(const RrDocument& reply, const QString& rowType,
         log_.log(QStringLiteral("importRRXML(): site created (%1)").arg(siteType));
       }
     }
-    const QString frequency = displayToScannerFreqUnchecked(
-        freqText.contains(QLatin1Char('.')) ? freqText.trimmed()
-                                            : freqText.trimmed() + QStringLiteral(".0"));
+    const QString frequency = displayToScannerFreqUnchecked(wholeMegahertz(freqText.trimmed()));
     TVTTrunkFrequency t;
     t.Index = s.nextIndex();
     t.SystemIndex = system;
     t.GroupIndex = sitesHoldFrequencies ? lastSiteIndex : lastGroup;
     t.Frequency = frequency;
-    t.LCN = digitsOf(e.attribute(QStringLiteral("lcn")));
+    t.LCN = digitsOnly(e.attribute(QStringLiteral("lcn")));
     t.Notes = desc;
     // A frequency the system already has is kept, marked, so the scanner gets it once.
     if (seen.contains(frequency))

@@ -46,15 +46,6 @@ QComboBox* choice(QWidget* parent, const char* name, const QStringList& entries)
   return box;
 }
 
-// "Off" then the alert tones 1 to 7; "Auto" then the levels 1 to 15. The position is
-// the value a record holds.
-QStringList numbered(const QString& first, int last) {
-  QStringList out{first};
-  for (int n = 1; n <= last; ++n)
-    out.append(QString::number(n));
-  return out;
-}
-
 void selectText(QComboBox* box, const QString& text) {
   int at = box->findText(text);
   if (at < 0 && !text.isEmpty()) {
@@ -75,11 +66,7 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   setObjectName(QStringLiteral("TfrmDefaults"));
   setWindowTitle(tr("Defaults for New Items"));
 
-  QStringList tones{QStringLiteral("None"), QStringLiteral("Srch")};
-  for (int code = kFirstCtcss; code <= kLastCtcss; ++code)
-    tones.append(toneName(code));
-  for (int code = kFirstDcs; code <= kLastDcs; ++code)
-    tones.append(toneName(code));
+  const QStringList tones = toneChoices();
   const QStringList modulations = modulationCodes(false);
 
   auto* system = new QGroupBox(tr("System"), this);
@@ -120,9 +107,8 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   txtChannelName = nameEdit(channel, "txtChannelName");
   cmbChannelModulation = choice(channel, "cmbChannelModulation", modulations);
   cmbChannelTone = choice(channel, "cmbChannelTone", tones);
-  cmbChannelAlert = choice(channel, "cmbChannelAlert", numbered(QStringLiteral("Off"), 7));
-  cmbChannelAlertLevel =
-      choice(channel, "cmbChannelAlertLevel", numbered(QStringLiteral("Auto"), 15));
+  cmbChannelAlert = choice(channel, "cmbChannelAlert", alertToneChoices());
+  cmbChannelAlertLevel = choice(channel, "cmbChannelAlertLevel", alertLevelChoices());
   chkChannelToneOut = check(channel, "chkChannelToneOut", tr("Tone lockout"));
   chkChannelLockout = check(channel, "chkChannelLockout", tr("Locked out"));
   chkChannelPriority = check(channel, "chkChannelPriority", tr("Priority"));
@@ -144,8 +130,8 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   auto* tgid = new QGroupBox(tr("Talkgroup ID"), this);
   auto* tgidForm = new QFormLayout(tgid);
   txtTGIDName = nameEdit(tgid, "txtTGIDName");
-  cmbTGIDAlert = choice(tgid, "cmbTGIDAlert", numbered(QStringLiteral("Off"), 7));
-  cmbTGIDAlertLevel = choice(tgid, "cmbTGIDAlertLevel", numbered(QStringLiteral("Auto"), 15));
+  cmbTGIDAlert = choice(tgid, "cmbTGIDAlert", alertToneChoices());
+  cmbTGIDAlertLevel = choice(tgid, "cmbTGIDAlertLevel", alertLevelChoices());
   chkTGIDLockout = check(tgid, "chkTGIDLockout", tr("Locked out"));
   chkTGIDRecord = check(tgid, "chkTGIDRecord", tr("Record"));
   tgidForm->addRow(tr("Name:"), txtTGIDName);
