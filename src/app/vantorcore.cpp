@@ -12,6 +12,8 @@
 #include "files/settingsbackend.h"
 #include "interchange/csvcommands.h"
 #include "interchange/gridclipboard.h"
+#include "interchange/rrpagepaste.h"
+#include "interchange/textpaste.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/edithistory.h"
@@ -47,6 +49,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       csv_(new CsvCommands(*store_, model_, *prompter, *log_, *status_, *history_, this)),
       gridClipboard_(
           std::make_unique<GridClipboard>(*store_, *browser_, *editor_, model_, *log_, *history_)),
+      textPaste_(std::make_unique<TextPaste>(*store_, *browser_, model_, *log_, *history_)),
+      rrPagePaste_(std::make_unique<RrPagePaste>(*store_, *browser_, model_, *log_, *history_)),
       link_(new ScannerLink(*log_, *prompter, *status_, this)),
       dispatcher_(
           new ResponseDispatcher(*link_, *store_, model_, *log_, *prompter, *status_, this)),

@@ -24,6 +24,8 @@ class DebugLog;
 class NativeFile;
 class CsvCommands;
 class GridClipboard;
+class RrPagePaste;
+class TextPaste;
 class EditHistory;
 class ProgrammingBrowser;
 class ProgrammingEditor;
@@ -65,6 +67,9 @@ public:
   CsvCommands& csv() { return *csv_; }
   // Copy, cut and paste of the programming grid's rows.
   GridClipboard& gridClipboard() { return *gridClipboard_; }
+  // Channels pasted as text, and a RadioReference page pasted as a trunked system.
+  TextPaste& textPaste() { return *textPaste_; }
+  RrPagePaste& rrPagePaste() { return *rrPagePaste_; }
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -182,6 +187,8 @@ private:
   ProgrammingEditor* editor_;
   CsvCommands* csv_;
   std::unique_ptr<GridClipboard> gridClipboard_;
+  std::unique_ptr<TextPaste> textPaste_;
+  std::unique_ptr<RrPagePaste> rrPagePaste_;
   ScannerLink* link_;
   ResponseDispatcher* dispatcher_;
   RadioSettings* radioSettings_;

@@ -1,6 +1,7 @@
 #include "gridclipboard.h"
 
 #include "base/debuglog.h"
+#include "model/codes.h"
 #include "model/edithistory.h"
 #include "model/gridrows.h"
 #include "model/programmingbrowser.h"
@@ -8,21 +9,11 @@
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
 using C = ProgrammingGridModel::Column;
-
-QStringList lines(const QString& text) {
-  static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
-  QStringList out;
-  for (const QString& line : text.split(ends))
-    if (!line.trimmed().isEmpty())
-      out << line;
-  return out;
-}
 
 bool isPositiveInteger(const QString& text) {
   bool ok = false;
@@ -33,6 +24,21 @@ double numberOr0(const QString& text) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
   return ok ? v : 0;
+}
+
+// Outright, not given the deleted mark.
+void removeRecordAt(ProgrammingStore& store, GridMode mode, int pos) {
+  switch (mode) {
+  case dtChannel:
+    store.channels.removeAt(pos);
+    break;
+  case dtTrunkFreq:
+    store.trunkFrequencies.removeAt(pos);
+    break;
+  case dtTGID:
+    store.talkgroups.removeAt(pos);
+    break;
+  }
 }
 
 } // namespace
@@ -82,28 +88,17 @@ QString GridClipboard::cutRows(const QList<int>& rows) {
   std::sort(positions.rbegin(), positions.rend());
   {
     EditHistory::Scope step(history_, QStringLiteral("Cut"));
-    for (int pos : positions) {
-      switch (grid.mode()) {
-      case dtChannel:
-        store_.channels.removeAt(pos);
-        break;
-      case dtTrunkFreq:
-        store_.trunkFrequencies.removeAt(pos);
-        break;
-      case dtTGID:
-        store_.talkgroups.removeAt(pos);
-        break;
-      }
-    }
+    for (int pos : positions)
+      removeRecordAt(store_, grid.mode(), pos);
     grid.refresh();
     browser_.refreshCaptions();
   }
   return text;
 }
 
-std::optional<int> GridClipboard::pasteGrid(const QString& text) {
+std::optional<GridPaste> GridClipboard::pasteGrid(const QString& text) {
   ProgrammingGridModel& grid = browser_.grid();
-  const QStringList rows = lines(text);
+  const QStringList rows = textLines(text);
   log_.log(QStringLiteral("pasteGrid(): Paste contains %1 rows.").arg(rows.size() - 1));
   if (rows.isEmpty() || grid.owner() < 0)
     return std::nullopt;
@@ -134,7 +129,7 @@ std::optional<int> GridClipboard::pasteGrid(const QString& text) {
   const QList<int> columns = shownColumns();
   const int wanted = int(columns.size());
   const GridMode mode = grid.mode();
-  int pasted = 0;
+  GridPaste done;
   EditHistory::Scope step(history_, QStringLiteral("Paste"));
   for (const QString& row : rows) {
     QStringList fields = row.split(separator);
@@ -179,12 +174,18 @@ std::optional<int> GridClipboard::pasteGrid(const QString& text) {
     cells[C::IndexColumn].clear();
     if (mode == dtTrunkFreq)
       cells[C::NameColumn].clear();
-    const RowCommit done = editor_.commitRow(cells);
-    if (!done.refusal.isEmpty())
-      log_.log(QStringLiteral("pasteGrid(): ") + done.refusal);
-    ++pasted;
+    const RowCommit commit = editor_.commitRow(cells);
+    if (!commit.refusal.isEmpty()) {
+      // A row the scanner cannot take is not kept with a made-up value in its place.
+      log_.log(QStringLiteral("pasteGrid(): ") + commit.refusal);
+      if (commit.created)
+        removeRecordAt(store_, mode, commit.position);
+      done.refused << QStringLiteral("%1: %2").arg(row.trimmed(), commit.refusal);
+      continue;
+    }
+    ++done.pasted;
   }
   grid.refresh();
   browser_.refreshCaptions();
-  return pasted;
+  return done;
 }

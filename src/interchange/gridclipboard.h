@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class DebugLog;
@@ -14,6 +15,11 @@ class ProgrammingBrowser;
 class ProgrammingEditor;
 class ProgrammingStore;
 struct ScannerModel;
+
+struct GridPaste {
+  int pasted = 0;
+  QStringList refused; // a line per row not pasted, with why
+};
 
 class GridClipboard {
 public:
@@ -24,9 +30,10 @@ public:
   QString copyRows(const QList<int>& rows) const;
   // Copies, then removes the rows' records outright.
   QString cutRows(const QList<int>& rows);
-  // New records from the text; the number of rows pasted, or nullopt when the text is no
-  // rows of at least two fields (the caller may then paste it into a cell).
-  std::optional<int> pasteGrid(const QString& text);
+  // New records from the text, or nullopt when the text is no rows of at least two fields
+  // (the caller may then paste it into a cell). A row whose value the scanner cannot take
+  // (a frequency out of its range) is left out and named in the result.
+  std::optional<GridPaste> pasteGrid(const QString& text);
 
 private:
   QList<int> shownColumns() const;

@@ -154,6 +154,24 @@ QStringList siteTypeCodes(const QString& systemType) {
   return {};
 }
 
+QStringList siteTypeNames(const QString& systemType, bool p25Sites) {
+  const QString type = systemType.toUpper();
+  if (type == QLatin1String("MOT1"))
+    return {QStringLiteral("Motorola 800MHz Standard"), QStringLiteral("Motorola 800MHz Splinter")};
+  if (type == QLatin1String("MOT2")) {
+    QStringList names{QStringLiteral("Motorola 800MHz Standard"),
+                      QStringLiteral("Motorola 800MHz Splinter"),
+                      QStringLiteral("Motorola 900MHz Band"), QStringLiteral("Motorola VHF"),
+                      QStringLiteral("Motorola UHF")};
+    if (p25Sites)
+      names << QStringLiteral("Motorola P25");
+    return names;
+  }
+  if (type == QLatin1String("EDC") || type == QLatin1String("EDS"))
+    return {QStringLiteral("EDACS Narrow"), QStringLiteral("EDACS Wide")};
+  return {};
+}
+
 QString siteTypeCode(int commandSet, const QString& systemType, int position) {
   if (commandSet != 2)
     return QStringLiteral("C");
@@ -269,6 +287,35 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> codes) {
     if (value == QLatin1String(c))
       return true;
   return false;
+}
+
+QStringList textLines(const QString& text) {
+  QStringList out;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i <= n; ++i) {
+    const bool end = i == n || text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n');
+    if (!end)
+      continue;
+    const QString line = text.mid(start, i - start);
+    if (!line.trimmed().isEmpty())
+      out << line;
+    // CR LF is one line end.
+    if (i + 1 < n && text[i] == QLatin1Char('\r') && text[i + 1] == QLatin1Char('\n'))
+      ++i;
+    start = i + 1;
+  }
+  return out;
+}
+
+QString trimControls(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text[first].unicode() <= 32)
+    ++first;
+  while (last > first && text[last - 1].unicode() <= 32)
+    --last;
+  return text.mid(first, last - first);
 }
 
 qint32 integerOr(const QString& text, qint32 fallback) {

@@ -17,8 +17,10 @@ QStringList systemTypeCodes(int commandSet);
 QString systemTypeCode(int commandSet, int position);        // "CNV" when outside
 int systemTypePosition(int commandSet, const QString& code); // 0 when unknown; ignores case
 
-// Site types of a system type (command set 2 only).
+// Site types of a system type (command set 2 only), codes and display names in one order;
+// "Motorola P25" comes last and only for models with P25 sites.
 QStringList siteTypeCodes(const QString& systemType);
+QStringList siteTypeNames(const QString& systemType, bool p25Sites);
 QString siteTypeCode(int commandSet, const QString& systemType, int position); // "C" when none
 int siteTypePosition(int commandSet, const QString& systemType, const QString& code);
 
@@ -58,6 +60,10 @@ bool isOneOf(const QString& value, std::initializer_list<const char*> codes);
 qint32 integerOr(const QString& text, qint32 fallback);
 // The ASCII digits of a text, in order (an LCN).
 QString digitsOnly(const QString& text);
+// The lines of a pasted or copied text, at any line end (CR LF, LF, CR), blank ones left out.
+QStringList textLines(const QString& text);
+// The text without the control characters and spaces (codes up to 32) at either end.
+QString trimControls(const QString& text);
 
 // The entries of the lists that choose a tone, an alert tone and an alert level. A tone list
 // offers "None", "Srch", the CTCSS and then the DCS tones; the alert lists "Off" or "Auto"

@@ -14,24 +14,6 @@ int quickKeyEntry(qint32 quickKey) {
   return quickKey < 0 ? 0 : quickKey + 1;
 }
 
-// Display names of the site types a system type allows, in code order.
-QStringList siteTypeNames(const QString& systemType, const ModelCapabilities& model) {
-  if (systemType == QLatin1String("MOT1"))
-    return {QStringLiteral("Motorola 800MHz Standard"), QStringLiteral("Motorola 800MHz Splinter")};
-  if (systemType == QLatin1String("MOT2")) {
-    QStringList names{QStringLiteral("Motorola 800MHz Standard"),
-                      QStringLiteral("Motorola 800MHz Splinter"),
-                      QStringLiteral("Motorola 900MHz Band"), QStringLiteral("Motorola VHF"),
-                      QStringLiteral("Motorola UHF")};
-    if (model.p25Sites)
-      names << QStringLiteral("Motorola P25");
-    return names;
-  }
-  if (systemType == QLatin1String("EDC") || systemType == QLatin1String("EDS"))
-    return {QStringLiteral("EDACS Narrow"), QStringLiteral("EDACS Wide")};
-  return {};
-}
-
 QString frequencyText(double value) {
   return scannerToDisplayFreq(QStringLiteral("%1").arg(qint64(value), 8, 10, QLatin1Char('0')));
 }
@@ -333,7 +315,7 @@ void ProgrammingBrowser::showSite(const QModelIndex& node) {
   st.apcoThresholdEntry = site->Threshold;
   st.showApco = site->Type == QLatin1String("MP25");
   // A system type without site types empties the list: none is left from another system.
-  st.siteTypes = siteTypeNames(sys->Type, model_.capabilities());
+  st.siteTypes = siteTypeNames(sys->Type, model_.capabilities().p25Sites);
   st.siteTypesEnabled = !st.siteTypes.isEmpty();
   st.siteTypeEntry = siteTypePosition(AdvancedBase, sys->Type, site->Type);
   if (const TVTBandplan* b = s.bandplans.value(s.findBandplan(site->Index))) {

@@ -28,6 +28,13 @@ struct Fixture {
   ProgrammingStore& store() { return core.store(); }
   GridClipboard& clipboard() { return core.gridClipboard(); }
   void show(qint32 group) { core.browser().select(NodeKind::Group, group); }
+  // The rows pasted, or -1 when the text was not taken as rows.
+  int paste(const QString& text) {
+    const std::optional<GridPaste> done = core.gridClipboard().pasteGrid(text);
+    refused = done ? done->refused : QStringList();
+    return done ? done->pasted : -1;
+  }
+  QStringList refused;
 };
 
 } // namespace
@@ -47,8 +54,7 @@ private Q_SLOTS:
 void TestGridClipboard::talkgroupRowsAreSwappedWhenTheIdComesFirst() {
   Fixture f;
   f.show(kPolice);
-  QCOMPARE(f.clipboard().pasteGrid(QStringLiteral("1234\tFire Disp\r\n\r\n4321\tFire Tac\r\n")),
-           std::optional<int>(2));
+  QCOMPARE(f.paste(QStringLiteral("1234\tFire Disp\r\n\r\n4321\tFire Tac\r\n")), 2);
   const RecordTable<TVTTalkgroupID>& t = f.store().talkgroups;
   QCOMPARE(t.size(), 4);
   QCOMPARE(t[2].TGID, QStringLiteral("1234"));
@@ -64,7 +70,7 @@ void TestGridClipboard::copyThenPasteKeepsEveryField() {
   const QString text = f.clipboard().copyRows({0, 1});
   QCOMPARE(text.count(QLatin1Char('\n')), 2);
   f.show(kTac);
-  QCOMPARE(f.clipboard().pasteGrid(text), std::optional<int>(2));
+  QCOMPARE(f.paste(text), 2);
   const RecordTable<TVTChannel>& c = f.store().channels;
   QCOMPARE(c.size(), 5);
   for (int i = 0; i < 2; ++i) {
@@ -99,20 +105,24 @@ void TestGridClipboard::pastedTextIsCheckedLikeTypedText() {
   f.show(kTac);
   // More fields than columns, a name too long and with a comma inside quotes, a frequency out
   // of range, and a short row.
-  QCOMPARE(f.clipboard().pasteGrid(QStringLiteral(
-               "Station 12 North Side\t1400.0\tFM\tNone\t0\t1\t0\t0\tOff\tAuto\t1\tnote\tx\ty\n"
+  QCOMPARE(f.paste(QStringLiteral(
+               "Station 12 North Side\t155.0\tFM\tNone\t0\t1\t0\t0\tOff\tAuto\t1\tnote\tx\ty\n"
                "\"Fire, Dept\"\t155.5\tAM\n"
+               "Far away\t1400.0\tFM\n"
                "lonely\n")),
-           std::optional<int>(2));
+           2);
   const RecordTable<TVTChannel>& c = f.store().channels;
   QCOMPARE(c.size(), 5);
   QCOMPARE(c[3].Name, QStringLiteral("Station 12 North"));
-  QCOMPARE(c[3].Frequency, QStringLiteral("00250000"));
+  QCOMPARE(c[3].Frequency, QStringLiteral("01550000"));
   QCOMPARE(c[3].Lockout, 1);
   QCOMPARE(c[3].Notes, QStringLiteral("note"));
   QCOMPARE(c[4].Name, QStringLiteral("Fire Dept"));
   QCOMPARE(c[4].Frequency, QStringLiteral("01555000"));
   QCOMPARE(c[4].Modulation, QStringLiteral("AM"));
+  // The frequency the scanner cannot receive is not kept as a made-up 25 MHz channel.
+  QCOMPARE(f.refused.size(), 1);
+  QVERIFY(f.refused[0].startsWith(QLatin1String("Far away\t1400.0\tFM: ")));
 }
 
 void TestGridClipboard::textThatIsNoRowsIsNotPasted_data() {
@@ -127,7 +137,7 @@ void TestGridClipboard::textThatIsNoRowsIsNotPasted() {
   Fixture f;
   f.show(kDispatch);
   const QStringList before = dumpStore(f.store());
-  QVERIFY(!f.clipboard().pasteGrid(text));
+  QCOMPARE(f.paste(text), -1);
   QCOMPARE(dumpStore(f.store()), before);
   QVERIFY(!f.core.editHistory().canUndo());
 }

@@ -16,7 +16,7 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
       {QT_TR_NOOP("&File"),
        "mnuFile",
        {Place::FileScanner, Place::FileImport, Place::FileExport, Place::FileQuit}},
-      {QT_TR_NOOP("&Edit"), "mnuEdit", {Place::EditUndo}},
+      {QT_TR_NOOP("&Edit"), "mnuEdit", {Place::EditUndo, Place::EditClipboard, Place::EditPasteAs}},
       {QT_TR_NOOP("&Programming"),
        "mnuProgramming",
        {Place::ProgrammingFile, Place::ProgrammingRecords, Place::ProgrammingEdit,

@@ -21,6 +21,8 @@ public:
     FileExport,          // the File > Export submenu
     FileQuit,            // Exit
     EditUndo,            // undo and redo
+    EditClipboard,       // copy, cut and paste of the grid's rows
+    EditPasteAs,         // text pasted as new programming
     ProgrammingFile,     // open, save
     ProgrammingRecords,  // new systems, groups and sites, delete
     ProgrammingEdit,     // clear and the like
