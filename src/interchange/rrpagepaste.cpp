@@ -147,7 +147,8 @@ RrPage parseRRPage(const QString& text, DebugLog& log) {
           const QString cell = cells[i].trimmed();
           if (cell.isEmpty())
             continue;
-          if (!page.spaceSeparated || looksLikeFrequency(cell))
+          // A county or a note in the same row is no frequency.
+          if (page.spaceSeparated ? looksLikeFrequency(cell) : cell.contains(QLatin1Char('.')))
             page.frequencies << cell;
         }
         log.log(QStringLiteral("pasteRR[site]: Site %1, name %2").arg(cells[0], cells[1]));

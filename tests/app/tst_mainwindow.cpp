@@ -157,7 +157,9 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
       entries(menu("mnuProgramming")),
       (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te", "&Delete",
                    "-", "&Clear", "-", "&Read from Scanner...", "&Write to Scanner..."}));
-  QCOMPARE(entries(menu("mnuEdit")), (QStringList{"&Undo", "&Redo"}));
+  QCOMPARE(entries(menu("mnuEdit")),
+           (QStringList{"&Undo", "&Redo", "-", "&Copy Rows", "Cu&t Rows", "&Paste Rows", "-",
+                        "Paste C&hannels...", "Paste &RadioReference Page..."}));
   QCOMPARE(entries(menu("mnuOptions")),
            (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
                         "&Colours...", "&Recording Options...", "-", "&Playback Mixer...",

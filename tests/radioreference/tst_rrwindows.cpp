@@ -9,6 +9,7 @@
 #include "radioreference/ui/tfrmrrimportxmlsites.h"
 #include "radioreference/ui/tfrmrrsub.h"
 #include "scriptedprompter.h"
+#include "whenready.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,20 +26,6 @@ namespace {
 
 const QString kUser = QStringLiteral("owner");
 const QString kPassword = QStringLiteral("pw");
-
-// Runs action once, as soon as ready() holds, while a modal window runs its own loop.
-void whenReady(std::function<bool()> ready, std::function<void()> action) {
-  auto* timer = new QTimer;
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, ready, action] {
-    if (!ready())
-      return;
-    timer->stop();
-    timer->deleteLater();
-    action();
-  });
-  timer->start();
-}
 
 struct Window {
   ScriptedPrompter prompter;
