@@ -28,6 +28,9 @@
 #include "monitor/logautosave.h"
 #include "monitor/logautostore.h"
 #include "recording/recorder.h"
+#include "remote/keycommands.h"
+#include "remote/macros.h"
+#include "remote/remotepanel.h"
 #include "vantorversion.h"
 
 #include <QDir>
@@ -59,7 +62,11 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       monitor_(new LiveMonitor(*link_, *dispatcher_, *store_, model_, *settings_, *log_, this)),
       logs_(new HitLog(*log_, this)), logAutoSave_(new LogAutoSave(*logs_, *log_, this)),
       logAutoStore_(new LogAutoStore(*store_, model_, *log_, this)),
-      recorder_(new Recorder(*log_, this)) {
+      recorder_(new Recorder(*log_, this)),
+      keyCommands_(std::make_unique<KeyCommands>(*link_, model_)),
+      remotePanel_(
+          new RemotePanel(*keyCommands_, *link_, *dispatcher_, model_, *status_, *log_, this)),
+      macroRecorder_(new MacroRecorder(*link_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
@@ -86,7 +93,9 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
     if (key.startsWith(QLatin1String("Def")))
       store_->defaults = settings_->storeDefaults();
     editor_->setWarnBeforeDelete(settings_->editing().warnBeforeDelete);
+    keyCommands_->setReverseButtons(settings_->remotePanel().reverseButtons);
   });
+  keyCommands_->setReverseButtons(settings_->remotePanel().reverseButtons);
 }
 
 VantorCore::~VantorCore() = default;
@@ -361,6 +370,10 @@ bool VantorCore::storeSettings() {
     settings_->setLastScanner(model_.name, model_.commandSet);
   const std::unique_ptr<SettingsBackend> backend = openSettings();
   return settings_->store(*backend, secrets(), QLatin1String(kVantorVersion));
+}
+
+std::unique_ptr<SettingsBackend> VantorCore::settingsBackend() {
+  return openSettings();
 }
 
 QVariant VantorCore::storedSetting(const QString& key) {

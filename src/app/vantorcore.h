@@ -25,6 +25,9 @@ class NativeFile;
 class CsvCommands;
 class GridClipboard;
 class RrPagePaste;
+class KeyCommands;
+class MacroRecorder;
+class RemotePanel;
 class TextPaste;
 class EditHistory;
 class ProgrammingBrowser;
@@ -70,6 +73,12 @@ public:
   // Channels pasted as text, and a RadioReference page pasted as a trunked system.
   TextPaste& textPaste() { return *textPaste_; }
   RrPagePaste& rrPagePaste() { return *rrPagePaste_; }
+  // The scanner's keys and levels from the remote panel, the quick controls and the tray.
+  KeyCommands& keyCommands() { return *keyCommands_; }
+  RemotePanel& remotePanel() { return *remotePanel_; }
+  MacroRecorder& macroRecorder() { return *macroRecorder_; }
+  // Where the settings are kept, for what keeps its own values there (the macros).
+  std::unique_ptr<SettingsBackend> settingsBackend();
   Prompter& prompter() { return *prompter_; }
   Settings& settings() { return *settings_; }
   const Settings& settings() const { return *settings_; }
@@ -197,4 +206,7 @@ private:
   LogAutoSave* logAutoSave_;
   LogAutoStore* logAutoStore_;
   Recorder* recorder_;
+  std::unique_ptr<KeyCommands> keyCommands_;
+  RemotePanel* remotePanel_;
+  MacroRecorder* macroRecorder_;
 };

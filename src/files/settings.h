@@ -121,6 +121,8 @@ public:
   void setLastScanner(const QString& model, int commandSet);
   TransferSettings transfer() const;
   RadioOptions radio() const;
+  RemotePanelSettings remotePanel() const;
+  void setRemotePanel(const RemotePanelSettings& panel);
   EditingSettings editing() const;
   // The proxy values are read only: the settings file or the configuration keeps them.
   RadioReferenceSettings radioReference() const;

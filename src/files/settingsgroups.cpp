@@ -149,6 +149,45 @@ RadioOptions Settings::radio() const {
   return {flag(QStringLiteral("DisableBatteryWarning"))};
 }
 
+RemotePanelSettings Settings::remotePanel() const {
+  RemotePanelSettings r;
+  r.transparent = flag(QStringLiteral("RemoteTrans"));
+  r.opacity = qBound(0, integer(QStringLiteral("RemoteTransV")), 255);
+  r.snapping = flag(QStringLiteral("RadioSnapping"));
+  r.bold = flag(QStringLiteral("RadioBold"));
+  r.backlight = flag(QStringLiteral("RadioBacklight"));
+  r.keepOnTop = flag(QStringLiteral("KeepOnTop"));
+  r.autoOpen = flag(QStringLiteral("AutoRadioControl"));
+  r.reverseButtons = flag(QStringLiteral("ReverseButtons"));
+  r.showHoldIcon = flag(QStringLiteral("ShowHoldIcon"));
+  r.showRecIcon = flag(QStringLiteral("ShowRecIcon"));
+  r.layout = text(QStringLiteral("RemoteLayout"));
+  if (value(QStringLiteral("RemoteLeft")).isValid() &&
+      value(QStringLiteral("RemoteTop")).isValid()) {
+    r.left = integer(QStringLiteral("RemoteLeft"));
+    r.top = integer(QStringLiteral("RemoteTop"));
+  }
+  return r;
+}
+
+void Settings::setRemotePanel(const RemotePanelSettings& r) {
+  setValue(QStringLiteral("RemoteTrans"), r.transparent);
+  setValue(QStringLiteral("RemoteTransV"), qBound(0, r.opacity, 255));
+  setValue(QStringLiteral("RadioSnapping"), r.snapping);
+  setValue(QStringLiteral("RadioBold"), r.bold);
+  setValue(QStringLiteral("RadioBacklight"), r.backlight);
+  setValue(QStringLiteral("KeepOnTop"), r.keepOnTop);
+  setValue(QStringLiteral("AutoRadioControl"), r.autoOpen);
+  setValue(QStringLiteral("ReverseButtons"), r.reverseButtons);
+  setValue(QStringLiteral("ShowHoldIcon"), r.showHoldIcon);
+  setValue(QStringLiteral("ShowRecIcon"), r.showRecIcon);
+  setValue(QStringLiteral("RemoteLayout"), r.layout);
+  if (r.left && r.top) {
+    setValue(QStringLiteral("RemoteLeft"), *r.left);
+    setValue(QStringLiteral("RemoteTop"), *r.top);
+  }
+}
+
 MonitorSettings Settings::monitor() const {
   MonitorSettings m;
   m.logMode = integer(QStringLiteral("LogMode"));

@@ -76,6 +76,23 @@ struct RadioOptions {
   bool batteryWarningOff = false;
 };
 
+// The remote control panel's window and keys.
+struct RemotePanelSettings {
+  bool transparent = false;
+  int opacity = 255; // 0..255, while transparent
+  bool snapping = true;
+  bool bold = false;
+  bool backlight = false;
+  bool keepOnTop = false;
+  bool autoOpen = false; // open the panel when a scanner answers
+  bool reverseButtons = false;
+  bool showHoldIcon = false;
+  bool showRecIcon = false;
+  QString layout; // the layout file last saved, loaded or chosen
+  std::optional<int> left;
+  std::optional<int> top;
+};
+
 // How live monitoring turns receptions into hits and announces them.
 struct MonitorSettings {
   int logMode = 1;             // 1: a hit ends when the squelch closes; 0: when the channel changes

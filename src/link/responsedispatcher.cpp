@@ -503,10 +503,12 @@ void ResponseDispatcher::powerOffReply() {
 
 void ResponseDispatcher::volumeReply() {
   cache_.setVolume(number(reply_.replyFields.value(0)));
+  Q_EMIT volumeReceived(cache_.volume());
 }
 
 void ResponseDispatcher::squelchReply() {
   cache_.setSquelch(number(reply_.replyFields.value(0)));
+  Q_EMIT squelchReceived(cache_.squelch());
 }
 
 void ResponseDispatcher::errorReply() {

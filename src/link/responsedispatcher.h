@@ -102,6 +102,9 @@ Q_SIGNALS:
   // P25 mode, threshold and error rate (-1 when the reply has none).
   void p25Received(const QString& mode, int threshold, int errorRate);
   void batteryReceived(int raw);
+  // The levels the VOL and SQL replies report.
+  void volumeReceived(int level);
+  void squelchReceived(int level);
   // A setting reply for the feature windows (BSV, KBP, OMS, PRI, AGV, BLT, MEM, QSL, SCO,
   // CLC, WXS, WPR), its fields normalised.
   void settingReceived(const QString& code, const QStringList& fields);

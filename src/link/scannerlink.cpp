@@ -101,7 +101,10 @@ void ScannerLink::setReplyTimeout(int ms) {
 }
 
 bool ScannerLink::queueCommand(const QString& line) {
-  return queue_ && queue_->queueCommand(line);
+  if (!queue_ || !queue_->queueCommand(line))
+    return false;
+  Q_EMIT commandQueued(line);
+  return true;
 }
 
 void ScannerLink::releaseWhenIdle(const QString& operation) {

@@ -125,6 +125,8 @@ Q_SIGNALS:
   void disconnecting();
   // Every line received while the link is open, for the reply dispatcher.
   void lineReceived(const QByteArray& line);
+  // A command was taken into the queue (the macro recorder listens).
+  void commandQueued(const QString& line);
 
 private:
   void relayLine(const QByteArray& line);

@@ -53,6 +53,12 @@ struct ModelCapabilities {
   int openingLines() const { return isSmallHandheld() ? 2 : 4; }
   // The backlight setting (BLT) exists on the hand-helds' command set only.
   bool hasBacklight() const { return commandSet != AdvancedBase; }
+  // The front panel: the power/light key's letter, and the volume levels (0 to limit - 1).
+  QString powerLightKey() const {
+    return isSmallHandheld() ? QStringLiteral("!") : QStringLiteral("P");
+  }
+  int volumeLimit() const { return commandSet == AdvancedBase ? 30 : 16; }
+  static constexpr int kSquelchLimit = 16;
 
   // The broadcast modulations ("WFM", "FMB") and the automatic gain: not on the small
   // hand-helds.

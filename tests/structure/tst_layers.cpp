@@ -1,7 +1,7 @@
 // The include edges of the sources point one way: base, then model, files and link, then
-// features, transfer, monitor, recording and interchange, then app and cli, then the windows in
-// every ui/ folder. A file may include its own layer and those below it, never one above; the
-// features, transfer, monitor, recording and interchange do not include each other.
+// features, transfer, monitor, recording, interchange, radioreference and remote, then app and cli,
+// then the windows in every ui/ folder. A file may include its own layer and those below it, never
+// one above; the those of the fourth layer do not include each other.
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,10 +17,10 @@ int layerOf(const QString& path) {
   if (parts.mid(0, parts.size() - 1).contains(QStringLiteral("ui")) ||
       path == QStringLiteral("app/main.cpp"))
     return 6;
-  static const QHash<QString, int> layers{{"base", 0},    {"model", 1},     {"files", 2},
-                                          {"link", 3},    {"features", 4},  {"transfer", 4},
-                                          {"monitor", 4}, {"recording", 4}, {"interchange", 4},
-                                          {"app", 5},     {"cli", 5}};
+  static const QHash<QString, int> layers{
+      {"base", 0},     {"model", 1},   {"files", 2},     {"link", 3},        {"features", 4},
+      {"transfer", 4}, {"monitor", 4}, {"recording", 4}, {"interchange", 4}, {"radioreference", 4},
+      {"remote", 4},   {"app", 5},     {"cli", 5}};
   return layers.value(parts.constFirst(), -1);
 }
 
