@@ -160,10 +160,11 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   QCOMPARE(entries(menu("mnuEdit")),
            (QStringList{"&Undo", "&Redo", "-", "&Copy Rows", "Cu&t Rows", "&Paste Rows", "-",
                         "Paste C&hannels...", "Paste &RadioReference Page..."}));
-  QCOMPARE(entries(menu("mnuOptions")),
-           (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
-                        "&Colours...", "&Recording Options...", "-", "&Playback Mixer...",
-                        "Re&cording Mixer...", "-", "&Export Configuration..."}));
+  QCOMPARE(
+      entries(menu("mnuOptions")),
+      (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
+                   "&Colours...", "&Recording Options...", "Remote &Panel", "-",
+                   "&Playback Mixer...", "Re&cording Mixer...", "-", "&Export Configuration..."}));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -22,6 +22,7 @@
 #include "monitor/ui/monitorcontrols.h"
 #include "radioreference/ui/radioreferencecontrols.h"
 #include "recording/ui/recordingcontrols.h"
+#include "remote/ui/remotecontrols.h"
 #include "tfrmabout.h"
 #include "transfer/ui/transfercontrols.h"
 
@@ -207,6 +208,12 @@ void TfrmMain::buildFeatureControls() {
   connect(logControls, &LogControls::audioSelected, recordingControls,
           &RecordingControls::setSelectedAudio);
   connect(logControls, &LogControls::playRequested, recordingControls, &RecordingControls::play);
+  auto* quickBar = addToolBar(tr("Quick Controls"));
+  quickBar->setObjectName(QStringLiteral("tlbQuick"));
+  quickBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  remoteControls = new RemoteControls(*core_, *menu_, *quickBar, monitorControls->presets(), this);
+  connect(remoteControls, &RemoteControls::quickRecordRequested, recordingControls,
+          &RecordingControls::quickRecord);
 }
 
 void TfrmMain::mnuFileExportClick() {

@@ -33,6 +33,7 @@ class LogControls;
 class EditingControls;
 class InterchangeControls;
 class RadioReferenceControls;
+class RemoteControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
@@ -87,6 +88,7 @@ public:
   QAction* btnBarUpload = nullptr;
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
+  RemoteControls* remoteControls = nullptr;
   RadioReferenceControls* radioReferenceControls = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
