@@ -102,6 +102,8 @@ void TestRemoteWindow::layoutSavedAndLoadedIsTheSame() {
   QVERIFY(p.w.loadLayout(path));
   QVERIFY(p.w.currentLayout() == saved);
   QCOMPARE(p.w.cmdHold->text(), QStringLiteral("HOLD"));
+  // Nothing of the preset shown before is left over (it made Hold bold).
+  QVERIFY(!p.w.cmdHold->font().bold());
   QCOMPARE(p.w.layoutPath(), path);
   // Saved again, byte for byte the same file.
   QFile first(path);

@@ -44,6 +44,7 @@ private slots:
   void features_data();
   void features();
   void globalLockoutList();
+  void frontPanelShowsOnTheDisplay();
 };
 
 void TestSimScanner::replies_data() {
@@ -624,6 +625,31 @@ void TestSimScanner::globalLockoutList() {
   QCOMPARE(ask(s, "ULF,01545500"), QString("ULF,OK"));
   QCOMPARE(ask(s, "GLF"), QString("GLF,04605250"));
   QCOMPARE(ask(s, "GLF"), QString("GLF,-1"));
+}
+
+void TestSimScanner::frontPanelShowsOnTheDisplay() {
+  Scanner s(profile("BCD996T"));
+  // Display line n of an STS reply (fields 2, 4, 6, ...), without its padding.
+  const auto line = [&s](int n) {
+    QString text = ask(s, "STS").split(',').value(2 * n);
+    while (text.endsWith(' '))
+      text.chop(1);
+    return text;
+  };
+  QCOMPARE(ask(s, "VOL,5"), QString("VOL,OK"));
+  QCOMPARE(ask(s, "VOL"), QString("VOL,5"));
+  // A level just set shows for a few display reads, then the display is back.
+  QCOMPARE(line(2), QString("  VOLUME 5"));
+  QCOMPARE(line(2), QString("  VOLUME 5"));
+  QCOMPARE(line(2), QString("  VOLUME 5"));
+  QVERIFY(line(2) != QString("  VOLUME 5"));
+  QCOMPARE(ask(s, "SQL,16"), QString("ERR"));
+  QVERIFY(!line(2).contains("SQUELCH"));
+  // The Function key held shows until it is let go.
+  QCOMPARE(ask(s, "KEY,F,H"), QString("KEY,OK"));
+  QCOMPARE(line(1), QString("F"));
+  QCOMPARE(ask(s, "KEY,F,R"), QString("KEY,OK"));
+  QCOMPARE(line(1), QString());
 }
 
 QTEST_GUILESS_MAIN(TestSimScanner)

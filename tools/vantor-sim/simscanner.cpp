@@ -420,8 +420,17 @@ QString Scanner::dispatch(const QString& code, const QStringList& args) {
     return memorySet(code, args);
   }
   for (const FeatureDef& def : settings_)
-    if (def.code == code)
-      return feature(def, code, args);
+    if (def.code == code) {
+      const QString reply = feature(def, code, args);
+      if (!args.isEmpty() && reply == ok &&
+          (code == QLatin1String("VOL") || code == QLatin1String("SQL"))) {
+        levelShown_ = (code == QLatin1String("VOL") ? QStringLiteral("  VOLUME %1")
+                                                    : QStringLiteral("  SQUELCH %1"))
+                          .arg(args.value(0));
+        levelShownReads_ = 3;
+      }
+      return reply;
+    }
   return err;
 }
 
@@ -432,6 +441,8 @@ QString Scanner::key(const QStringList& args) {
     return QStringLiteral("ERR");
   const QChar k = args[0][0];
   const bool press = args[1] == QLatin1String("P");
+  if (k == QLatin1Char('F') && (args[1] == QLatin1String("H") || args[1] == QLatin1String("R")))
+    functionHeld_ = args[1] == QLatin1String("H");
   if (press && k == QLatin1Char('M'))
     menuOpen_ = !menuOpen_;
   else if (press && k == QLatin1Char('H') && !menuOpen_)

@@ -78,6 +78,11 @@ private:
   bool menuOpen_ = false;
   bool poweredOff_ = false;
   bool held_ = false;
+  bool functionHeld_ = false;
+  // A level just set shows on the display for a moment (a few display reads), as on the
+  // scanner.
+  QString levelShown_;
+  int levelShownReads_ = 0;
   std::function<qint64()> now_;
   std::unique_ptr<ReceptionSource> receptions_;
   QList<FeatureDef> settings_;

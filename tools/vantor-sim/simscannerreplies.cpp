@@ -78,6 +78,8 @@ QString Scanner::sts() {
   if (held_)
     icons = icons.leftJustified(12, QLatin1Char(' ')) + fromBytes({141, 142, 143, 144});
   QStringList lines(8);
+  if (functionHeld_)
+    icons = QStringLiteral("F ") + icons;
   lines[0] = icons;
   if (programming_) {
     lines[1] = QStringLiteral("  Remote Mode");
@@ -96,6 +98,10 @@ QString Scanner::sts() {
     lines[5] = r->tone ? toneName(r->tone) : QString();
   } else {
     lines[1] = QStringLiteral("  Scanning...");
+  }
+  if (!programming_ && !menuOpen_ && levelShownReads_ > 0) {
+    --levelShownReads_;
+    lines[1] = levelShown_;
   }
 
   const QString squelch = r ? QString::number(r->squelch) : QStringLiteral("0");

@@ -42,6 +42,12 @@ TfrmRemote::TfrmRemote(RemotePanel& panel, MacroRecorder& recorder, Prompter& pr
   setFocusPolicy(Qt::StrongFocus);
   buildControls();
   placeDefault();
+  for (const QString& name : controlNames()) {
+    QWidget* w = control(name);
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    originals_.insert(name, {b ? b->text() : QString(), w->toolTip(), w->font(), w->isHidden(),
+                             w->autoFillBackground()});
+  }
   designer_ = new LayoutDesigner(
       this, controlNames(), [this](const QString& n) { return control(n); }, this);
   frmRuntimeProperties = new TfrmRuntimeProperties(*this, this);
@@ -413,9 +419,30 @@ void TfrmRemote::applyProperties(QWidget* w, const QVariantMap& props) {
     w->setStyleSheet(QStringLiteral("background-color: %1;").arg(colour));
 }
 
-void TfrmRemote::applyLayout(const PanelLayout& layout) {
+void TfrmRemote::resetControls() {
   edited_.clear();
   placeDefault();
+  for (const QString& name : controlNames()) {
+    QWidget* w = control(name);
+    const Original o = originals_.value(name);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      b->setText(o.caption);
+      if (handlers_.contains(handlerOf(name)))
+        wireHandler(b, handlerOf(name));
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      l->setAutoFillBackground(o.autoFill);
+    }
+    w->setToolTip(o.hint);
+    w->setFont(o.font);
+    w->setStyleSheet(QString());
+    w->setHidden(o.hidden && !editing_);
+  }
+}
+
+void TfrmRemote::applyLayout(const PanelLayout& layout) {
+  resetControls();
   if (layout.form.isValid())
     resize(layout.form);
   for (const ControlLayout& c : layout.controls) {

@@ -7,6 +7,7 @@
 #include "monitor/displaydecoder.h"
 #include "remote/panellayout.h"
 
+#include <QFont>
 #include <QHash>
 #include <QWidget>
 #include <array>
@@ -136,6 +137,8 @@ private:
   void placeDefault();
   void wireHandler(QAbstractButton* b, const QString& handler);
   void applyProperties(QWidget* w, const QVariantMap& props);
+  // Back to how the panel was built, before a layout is applied over it.
+  void resetControls();
   void refreshLevels(int volume, int squelch);
   void refreshFunction(bool held);
   void setColoured(QPushButton* b, const QColor& colour);
@@ -149,6 +152,14 @@ private:
   QHash<QString, std::function<void()>> handlers_;
   QHash<QString, QString> onClick_;    // button name to its handler's name
   QHash<QString, QVariantMap> edited_; // the properties a layout or the editor set
+  struct Original {
+    QString caption;
+    QString hint;
+    QFont font;
+    bool hidden = false;
+    bool autoFill = false;
+  };
+  QHash<QString, Original> originals_;
   QString presetFolder_;
   QString layoutPath_;
   QString modelName_;
