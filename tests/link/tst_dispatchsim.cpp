@@ -113,7 +113,8 @@ void TestDispatchSim::connectedState() {
   QCOMPARE(core.status().text(1), model);
   // The memory reply of the settings read fills the third panel.
   QVERIFY(core.status().text(2).startsWith(model + " ["));
-  QCOMPARE(core.status().text(3), QString("Ready"));
+  // "Ready" at connect, then the levels the connect's settings read reported.
+  QCOMPARE(core.status().text(3), QString("V: 8,S: 2"));
   QCOMPARE(core.dispatcher().remoteCaption(), "Radio Control " + model);
 
   const QStringList log = rig.c.logged();
