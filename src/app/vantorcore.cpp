@@ -3,6 +3,7 @@
 #include "base/debuglog.h"
 #include "base/prompter.h"
 #include "features/radiosettings.h"
+#include "features/searchsettings.h"
 #include "files/commandsetconversion.h"
 #include "files/nativefile.h"
 #include "files/profilefile.h"
@@ -66,7 +67,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       keyCommands_(std::make_unique<KeyCommands>(*link_, model_)),
       remotePanel_(
           new RemotePanel(*keyCommands_, *link_, *dispatcher_, model_, *status_, *log_, this)),
-      macroRecorder_(new MacroRecorder(*link_, *log_, this)) {
+      macroRecorder_(new MacroRecorder(*link_, *log_, this)),
+      searchSettings_(new SearchSettings(*link_, *dispatcher_, model_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });

@@ -25,6 +25,7 @@ class NativeFile;
 class CsvCommands;
 class GridClipboard;
 class RrPagePaste;
+class SearchSettings;
 class KeyCommands;
 class MacroRecorder;
 class RemotePanel;
@@ -75,6 +76,8 @@ public:
   RrPagePaste& rrPagePaste() { return *rrPagePaste_; }
   // The scanner's keys and levels from the remote panel, the quick controls and the tray.
   KeyCommands& keyCommands() { return *keyCommands_; }
+  // The search, close-call, custom and service search and screen band settings.
+  SearchSettings& searchSettings() { return *searchSettings_; }
   RemotePanel& remotePanel() { return *remotePanel_; }
   MacroRecorder& macroRecorder() { return *macroRecorder_; }
   // Where the settings are kept, for what keeps its own values there (the macros).
@@ -209,4 +212,5 @@ private:
   std::unique_ptr<KeyCommands> keyCommands_;
   RemotePanel* remotePanel_;
   MacroRecorder* macroRecorder_;
+  SearchSettings* searchSettings_;
 };

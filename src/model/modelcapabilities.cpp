@@ -134,6 +134,7 @@ ModelCapabilities capabilitiesByRules(const QString& name) {
   c.apco = has("96");
   c.p25Sites = has("996");
   c.weatherPriorityOnly = has("246");
+  c.fewSearchBands = has("246") || has("230");
   c.lowestFrequencyMhz = name == QLatin1String("BR330T") ? 0 : 25;
   c.receptionFields = name == QLatin1String("UBC800XLT") ? 10 : 9;
   return c;

@@ -37,6 +37,7 @@ struct ModelCapabilities {
   bool apco = false;                // P25 settings and the APCO box; P25 systems pass the limits
   bool p25Sites = false;            // the site list offers Motorola P25; the grid's audio column
   bool weatherPriorityOnly = false; // WPR instead of WXS
+  bool fewSearchBands = false;      // the search settings offer no first five bands
   int lowestFrequencyMhz = 25;
   int receptionFields = 9; // fields of a GLG reply
   int groupsPerSystem = 20;

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   opt("delay-ms", "Delay for --delay-every (default 2000).", "ms");
   opt("silent-after", "Answer nothing after n commands.", "n");
   opt("poweroff-after", "Report POF and go quiet after n commands.", "n");
+  opt("error-on", "Answer ERR to this command, exactly as sent (may be repeated).", "command");
   opt("menu-open", "Start with a menu open.");
   opt("capacity", "Memory size in records.", "n");
   opt("fill",
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
       p.isSet(QStringLiteral("delay-ms")) ? number(p, QStringLiteral("delay-ms")) : 2000;
   faults.silentAfter = number(p, QStringLiteral("silent-after"));
   faults.powerOffAfter = number(p, QStringLiteral("poweroff-after"));
+  faults.errorOn = p.values(QStringLiteral("error-on"));
   const int baud = number(p, QStringLiteral("baud"));
   const int latency = number(p, QStringLiteral("latency"));
   const bool tracing = p.isSet(QStringLiteral("trace"));

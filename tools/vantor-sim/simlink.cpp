@@ -62,7 +62,9 @@ void LinkSession::handleLine(const QByteArray& line) {
     schedule(frame(QByteArrayLiteral("VTR,NOPERM")), 0);
     return;
   }
-  const QByteArray reply = scanner_->handle(line);
+  const QByteArray reply = faults_.errorOn.contains(QString::fromLatin1(line))
+                               ? QByteArrayLiteral("ERR")
+                               : scanner_->handle(line);
   if (reply.isEmpty())
     return; // powered off
   const int n = ++replies_;

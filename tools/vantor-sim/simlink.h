@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -24,6 +25,7 @@ struct Faults {
   int delayMs = 0;
   int silentAfter = 0;   // no replies at all after this many commands
   int powerOffAfter = 0; // after this many commands the scanner reports POF and goes quiet
+  QStringList errorOn;   // these commands, exactly as sent, are answered "ERR"
 };
 
 enum class Framing {

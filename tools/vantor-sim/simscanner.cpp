@@ -199,7 +199,7 @@ Scanner::Scanner(const Profile& profile) : profile_(profile), memory_(profile.ca
     csp.rules << QStringLiteral("text:16") << QStringLiteral("freq0") << QStringLiteral("freq0")
               << QStringLiteral("step") << QStringLiteral("enum:AUTO|AM|FM|NFM|WFM|FMB")
               << QStringLiteral("flag") << QStringLiteral("dly") << QStringLiteral("flag")
-              << QStringLiteral("flag");
+              << QStringLiteral("int:0:255"); // the hold time
     csp.defaults << QStringLiteral("Custom") << QStringLiteral("00250000")
                  << QStringLiteral("05120000") << QStringLiteral("AUTO") << QStringLiteral("AUTO")
                  << QStringLiteral("0") << QStringLiteral("2") << QStringLiteral("0")
@@ -224,7 +224,7 @@ Scanner::Scanner(const Profile& profile) : profile_(profile), memory_(profile.ca
         {},
         true,
         true,
-        {QStringLiteral("dly"), QStringLiteral("flag"), QStringLiteral("flag"),
+        {QStringLiteral("dly"), QStringLiteral("flag"), QStringLiteral("int:0:255"),
          QStringLiteral("flag")},
         {QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}};
     for (int i = 1; i <= (adv ? 15 : 13); ++i)

@@ -21,7 +21,7 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
        "mnuProgramming",
        {Place::ProgrammingFile, Place::ProgrammingRecords, Place::ProgrammingEdit,
         Place::ProgrammingScanner}},
-      {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio}},
+      {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio, Place::RadioSearch}},
       {QT_TR_NOOP("&Tools"), "mnuTools", {Place::ToolsRadioReference}},
       {QT_TR_NOOP("&Logging"), "mnuLogging", {Place::LoggingSwitches, Place::LoggingFiles}},
       {QT_TR_NOOP("&Options"),

@@ -28,6 +28,7 @@ public:
     ProgrammingEdit,     // clear and the like
     ProgrammingScanner,  // read from and write to the scanner
     Radio,               // the scanner's status and lists
+    RadioSearch,         // the scanner's search settings
     ToolsRadioReference, // the RadioReference database
     LoggingSwitches,     // what is logged and kept
     LoggingFiles,        // the logs' files

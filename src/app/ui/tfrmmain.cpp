@@ -3,6 +3,7 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "features/ui/radiocontrols.h"
+#include "features/ui/searchcontrols.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
 #include "files/settings.h"
@@ -190,6 +191,8 @@ void TfrmMain::buildFeatureControls() {
   frmRadioSettings = radio->settingsWindow;
   frmStatus = radio->statusWindow;
   frmLockouts = radio->lockoutsWindow;
+
+  searchControls = new SearchControls(*core_, *menu_, this);
 
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));

@@ -34,6 +34,7 @@ class EditingControls;
 class InterchangeControls;
 class RadioReferenceControls;
 class RemoteControls;
+class SearchControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
@@ -89,6 +90,7 @@ public:
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
   RemoteControls* remoteControls = nullptr;
+  SearchControls* searchControls = nullptr;
   RadioReferenceControls* radioReferenceControls = nullptr;
   MonitorControls* monitorControls = nullptr;
   LogControls* logControls = nullptr;
