@@ -33,8 +33,7 @@ int main(int argc, char* argv[]) {
   DemoScanner demo;
   // The settings load once the window is up, as their questions need it.
   QTimer::singleShot(0, &window, [&window, &options, &demo] {
-    window.loadSettings(!options.fileToOpen.isEmpty());
-    window.core().paramOpen(options.fileToOpen);
+    window.startUp(options.fileToOpen);
     if (!options.demo)
       return;
     QString error;

@@ -51,6 +51,7 @@ QList<Settings::Entry> buildEntries() {
   e << S("ServerIP") << S("ServerPort") << S("ServerUser");
   e << B("AutoSerialConnect") << I("PollRate", 1);
   e << I("StartCount", 1, Access::LoadOnly);
+  e << S("UpdateUrl", QStringLiteral("https://vantor.orvane.org/update/version.txt"));
   e << B("VTFirstRun", none, Access::LoadOnly);
   e << S("Version", none, Access::StoreOnly);
 

@@ -1,6 +1,7 @@
 #include "rrfeedclient.h"
 
 #include "base/waituntil.h"
+#include "link/fetchaddress.h"
 
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -13,14 +14,7 @@ RrFeedClient::RrFeedClient(QObject* parent)
 }
 
 bool RrFeedClient::isAllowed(const QUrl& url) {
-  if (!url.isValid() || url.host().isEmpty())
-    return false;
-  if (url.scheme() == QLatin1String("https"))
-    return true;
-  if (url.scheme() != QLatin1String("http"))
-    return false;
-  const QHostAddress host(url.host());
-  return url.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback());
+  return isAllowedFetchAddress(url);
 }
 
 QString RrFeedClient::loginRefusedMessage() {

@@ -2,6 +2,7 @@
 
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
+#include "base/prompter.h"
 #include "features/ui/radiocontrols.h"
 #include "features/ui/searchcontrols.h"
 #include "files/nativefile.h"
@@ -9,7 +10,9 @@
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
+#include "helpcontrols.h"
 #include "interchange/ui/interchangecontrols.h"
+#include "link/linklease.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
 #include "link/ui/linkcontrols.h"
@@ -22,6 +25,7 @@
 #include "monitor/ui/logcontrols.h"
 #include "monitor/ui/monitorcontrols.h"
 #include "radioreference/ui/radioreferencecontrols.h"
+#include "recording/recorder.h"
 #include "recording/ui/recordingcontrols.h"
 #include "remote/ui/remotecontrols.h"
 #include "tfrmabout.h"
@@ -155,6 +159,7 @@ void TfrmMain::buildMenus() {
   mnuHelpDebug = add(Place::HelpDebug, tr("&Debug"), "mnuHelpDebug");
   mnuHelpDebug->setCheckable(true);
   connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
+  helpControls = new HelpControls(*core_, *menu_, this);
   mnuHelpAbout = add(Place::HelpAbout, tr("&About"), "mnuHelpAbout");
   connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
 }
@@ -258,9 +263,14 @@ void TfrmMain::loadSettings(bool fileOnCommandLine) {
   if (w.tab >= 0 && w.tab < pgcMain->count())
     pgcMain->setCurrentIndex(w.tab);
   programmingPage->setTreeWidth(w.treeWidth);
-  // Connect at start when the user wants it, once the window is up.
-  if (s.link().autoConnect && !core_->link().serialPort().isOpen())
-    QTimer::singleShot(0, this, &TfrmMain::btnBarConnectClick);
+}
+
+void TfrmMain::startUp(const QString& fileToOpen) {
+  loadSettings(!fileToOpen.isEmpty());
+  core_->paramOpen(fileToOpen);
+  // The file is in before the scanner hears anything.
+  if (core_->settings().link().autoConnect && !core_->link().isOpen())
+    btnBarConnectClick();
 }
 
 bool TfrmMain::storeSettings() {
@@ -357,11 +367,70 @@ void TfrmMain::mnuHelpAboutClick() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  if (!waitsEnded()) {
+    event->ignore();
+    return;
+  }
+  if (!closeQuery()) {
+    event->ignore();
+    return;
+  }
+  appQuit();
+  event->accept();
+}
+
+// A transfer, a connect or another wait must end before anything it uses goes away: the user
+// is asked to stop it, and the window closes once it has ended.
+bool TfrmMain::waitsEnded() {
+  ScannerLink& link = core_->link();
+  const bool transfer = transfers_->isRunning();
+  const QString holder = link.lease().holder();
+  if (!transfer && holder.isEmpty() && !link.tcpConnecting())
+    return true;
+  if (!closeAfterWait_) {
+    const QString what = transfer ? tr("A transfer") : holder.isEmpty() ? tr("Connecting") : holder;
+    if (!core_->prompter().confirm(
+            QStringLiteral("%1 is still running. Stop it and close Vantor?").arg(what)))
+      return false;
+    closeAfterWait_ = true;
+    core_->log(QStringLiteral("appQuit: Stopping %1 before closing").arg(what));
+    if (transfer)
+      transfers_->cancel();
+    else
+      link.comPort();
+  }
+  QTimer::singleShot(100, this, &QWidget::close);
+  return false;
+}
+
+bool TfrmMain::closeQuery() {
+  bool stay = false;
+  if (!core_->store().systems.isEmpty()) {
+    const Prompter::Button answer = core_->prompter().ask(
+        Prompter::Kind::Confirmation,
+        QStringLiteral("Do you want to save programming information before quitting?"),
+        Prompter::Buttons(Prompter::Button::Yes) | Prompter::Button::No | Prompter::Button::Cancel);
+    // A cancelled file choice, a declined overwrite or a failed save keeps the window open
+    // with the programming as it is.
+    stay = answer == Prompter::Button::Cancel ||
+           (answer == Prompter::Button::Yes && !core_->fileCommands().saveProgramming());
+  }
+  closeAfterWait_ = false;
   core_->log(QStringLiteral("appQuit: Saving settings"));
   if (!storeSettings())
     core_->prompter().message(QStringLiteral("Exception occurred during store settings!"));
+  return !stay;
+}
+
+void TfrmMain::appQuit() {
   chkDebugging->setChecked(false);
+  if (core_->recorder().isQuickRecording())
+    core_->recorder().quickRecord();
+  core_->log(QStringLiteral("appQuit: Disabling process queue and misc timers."));
+  core_->log(QStringLiteral("appQuit: Disconnecting serial handle if still connected"));
+  if (core_->link().isOpen())
+    core_->link().comPort();
   core_->log(QStringLiteral("appQuit: Saving log"));
   core_->saveDebugLog();
-  event->accept();
+  core_->log(QStringLiteral("appQuit: Terminated now"));
 }

@@ -34,6 +34,7 @@ class EditingControls;
 class InterchangeControls;
 class RadioReferenceControls;
 class RemoteControls;
+class HelpControls;
 class SearchControls;
 class MonitorControls;
 class RecordingControls;
@@ -90,6 +91,7 @@ public:
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
   RemoteControls* remoteControls = nullptr;
+  HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
   RadioReferenceControls* radioReferenceControls = nullptr;
   MonitorControls* monitorControls = nullptr;
@@ -124,6 +126,9 @@ public Q_SLOTS:
   void mnuFileExportClick();
   // Loads the settings and shows the window where they left it.
   void loadSettings(bool fileOnCommandLine = false);
+  // The start, once the window is up: the settings (which may check for updates), the file
+  // named on the command line, then the connect when the settings ask for it.
+  void startUp(const QString& fileToOpen);
   // Keeps the window's size, place and page in the settings and stores them all;
   // false when they could not be written.
   bool storeSettings();
@@ -132,6 +137,11 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // The close: first every wait ends, then the save question, then the shutdown.
+  bool waitsEnded();
+  bool closeQuery();
+  void appQuit();
+  bool closeAfterWait_ = false;
   QWidget* buildProgrammingPage();
   QWidget* buildDebugPage();
   void buildMenus();

@@ -6,8 +6,10 @@
 #include "tfrmselectsystems.h"
 #include "transfer/download.h"
 
-void runDownload(VantorCore& core, QWidget* parent) {
+void runDownload(VantorCore& core, QWidget* parent, std::function<void()>* cancel) {
   Downloader d(core.transfers());
+  if (cancel)
+    *cancel = [&d] { d.cancel(); };
   TransferBusyWindow busy(core.status(), parent);
   QObject::connect(&busy, &QProgressDialog::canceled, &d, &Downloader::cancel);
   QObject::connect(&d, &Downloader::busyText, &busy, &QProgressDialog::setLabelText);

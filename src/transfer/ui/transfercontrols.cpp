@@ -45,9 +45,16 @@ void TransferControls::update() {
 }
 
 void TransferControls::download() {
-  runDownload(core_, window_);
+  runDownload(core_, window_, &cancel_);
+  cancel_ = nullptr;
 }
 
 void TransferControls::upload() {
-  runUpload(core_, window_);
+  runUpload(core_, window_, &cancel_);
+  cancel_ = nullptr;
+}
+
+void TransferControls::cancel() {
+  if (cancel_)
+    cancel_();
 }

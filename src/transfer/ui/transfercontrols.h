@@ -5,6 +5,7 @@
 // idle.
 
 #include <QObject>
+#include <functional>
 
 class MainMenu;
 class QAction;
@@ -25,8 +26,13 @@ public:
   // Run the download and the upload with their windows.
   void download();
   void upload();
+  // A download or upload is running (in the window's own wait).
+  bool isRunning() const { return static_cast<bool>(cancel_); }
+  // Stops the running one at its next wait.
+  void cancel();
 
 private:
+  std::function<void()> cancel_;
   void update();
 
   VantorCore& core_;

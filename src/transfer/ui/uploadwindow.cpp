@@ -7,8 +7,10 @@
 #include "tfrmselectsystems.h"
 #include "transfer/upload.h"
 
-void runUpload(VantorCore& core, QWidget* parent) {
+void runUpload(VantorCore& core, QWidget* parent, std::function<void()>* cancel) {
   Uploader u(core.transfers());
+  if (cancel)
+    *cancel = [&u] { u.cancel(); };
   TransferBusyWindow busy(core.status(), parent);
   QObject::connect(&busy, &QProgressDialog::canceled, &u, &Uploader::cancel);
   QObject::connect(&u, &Uploader::busyText, &busy, &QProgressDialog::setLabelText);

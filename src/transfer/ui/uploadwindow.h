@@ -4,7 +4,11 @@
 // the choice and its options, the error list when the programming does not fit, and a busy
 // window whose Cancel stops the upload at its next record.
 
+#include <functional>
+
 class QWidget;
 class VantorCore;
 
-void runUpload(VantorCore& core, QWidget* parent);
+// cancel, when given, holds a way to stop the run from elsewhere (the window closing) while
+// it runs.
+void runUpload(VantorCore& core, QWidget* parent, std::function<void()>* cancel = nullptr);
