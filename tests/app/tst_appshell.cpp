@@ -155,10 +155,7 @@ void TestAppShell::closingDuringADownloadStopsItFirst() {
   scanner.session.setPacing(9600, 2);
   ScriptedPrompter prompter;
   TfrmMain w(&prompter);
-  w.core().settings().setValue("ConnectMethod", 0);
-  w.core().settings().setValue("SerialPort", scanner.device());
-  w.core().settings().setValue("SerialBaud", QStringLiteral("9600"));
-  w.core().applyLinkSettings();
+  useSerialPort(w.core(), scanner.device(), 9600);
   w.show();
   ScannerLink& link = w.core().link();
   QVERIFY(link.connectScanner());

@@ -2,10 +2,7 @@
 // fills, round trips of one changed field per window, the step texts, and slot replies that
 // stay in their slots when one is refused.
 
-#include "features/radiosettings.h"
 #include "features/searchsettings.h"
-#include "link/linklease.h"
-#include "link/systemtailprobe.h"
 #include "linkfixture.h"
 
 #include <QtTest>
@@ -24,19 +21,8 @@ struct Rig {
   }
   SearchSettings& search() { return c.core.searchSettings(); }
   vsim::Scanner& sim() { return scanner.scanner; }
-  bool settle() {
-    ScannerLink& link = c.core.link();
-    return waitUntil(
-        [&] {
-          return !c.core.radioSettings().reading() && link.queue() && link.queue()->isIdle() &&
-                 !c.core.radioSettings().tailProbe().isActive() && !link.lease().isHeld();
-        },
-        30s);
-  }
-  bool connect() {
-    return c.core.link().connectScanner() &&
-           waitUntil([&] { return c.core.link().radioConnected(); }, 20s) && settle();
-  }
+  bool settle() { return settled(c.core); }
+  bool connect() { return connectAndSettle(c.core); }
   // Sets a value in the scanner itself, as its own keypad would.
   void program(const QString& command) {
     sim().handle("PRG");

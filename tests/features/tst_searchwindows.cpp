@@ -3,7 +3,6 @@
 // scanner in its own place (range 10 is entry 0, the last service row is 15 or 13).
 
 #include "app/ui/tfrmmain.h"
-#include "features/radiosettings.h"
 #include "features/searchsettings.h"
 #include "features/ui/searchcontrols.h"
 #include "features/ui/tfrmbroadcastscreenbands.h"
@@ -11,8 +10,6 @@
 #include "features/ui/tfrmcustomsearch.h"
 #include "features/ui/tfrmsearchclocallsettings.h"
 #include "features/ui/tfrmservicesearch.h"
-#include "link/linklease.h"
-#include "link/systemtailprobe.h"
 #include "linkfixture.h"
 #include "whenready.h"
 
@@ -32,24 +29,10 @@ namespace {
 
 struct Main {
   explicit Main(const QString& model) : scanner({}, model) {
-    w.core().settings().setValue("ConnectMethod", 0);
-    w.core().settings().setValue("SerialPort", scanner.device());
-    w.core().settings().setValue("SerialBaud", QStringLiteral("115200"));
-    w.core().applyLinkSettings();
+    useSerialPort(w.core(), scanner.device());
   }
-  bool settle() {
-    ScannerLink& link = w.core().link();
-    return waitUntil(
-        [&] {
-          return !w.core().radioSettings().reading() && link.queue() && link.queue()->isIdle() &&
-                 !w.core().radioSettings().tailProbe().isActive() && !link.lease().isHeld();
-        },
-        30s);
-  }
-  bool connect() {
-    return w.core().link().connectScanner() &&
-           waitUntil([&] { return w.core().link().radioConnected(); }, 20s) && settle();
-  }
+  bool settle() { return settled(w.core()); }
+  bool connect() { return connectAndSettle(w.core()); }
   // Opens a window from its menu item, changes it and presses OK.
   void edit(QAction* item, QDialog* window, std::function<void()> change) {
     whenReady([window] { return window->isVisible(); },

@@ -6,9 +6,12 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/waituntil.h"
+#include "features/radiosettings.h"
 #include "files/settings.h"
+#include "link/linklease.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "link/systemtailprobe.h"
 #include "scriptedprompter.h"
 #include "simprofile.h"
 #include "simpty.h"
@@ -56,6 +59,33 @@ struct RelayScanner {
   vsim::RelayServer server;
 };
 
+// Waits until the scanner has answered everything queued, the connect's settings read and
+// its probe are over and no operation holds the link.
+inline bool settled(VantorCore& core) {
+  ScannerLink& link = core.link();
+  return waitUntil(
+      [&] {
+        return !core.radioSettings().reading() && link.queue() && link.queue()->isIdle() &&
+               !core.radioSettings().tailProbe().isActive() && !link.lease().isHeld();
+      },
+      std::chrono::seconds(30));
+}
+
+// Connects with the link settings applied and waits until the connect has settled.
+inline bool connectAndSettle(VantorCore& core) {
+  return core.link().connectScanner() &&
+         waitUntil([&] { return core.link().radioConnected(); }, std::chrono::seconds(20)) &&
+         settled(core);
+}
+
+// Points a core at the scanner on a pseudo-terminal.
+inline void useSerialPort(VantorCore& core, const QString& device, int baud = 115200) {
+  core.settings().setValue("ConnectMethod", 0);
+  core.settings().setValue("SerialPort", device);
+  core.settings().setValue("SerialBaud", QString::number(baud));
+  core.applyLinkSettings();
+}
+
 // A core with scripted answers, its debug log on.
 struct Core {
   Core() {
@@ -68,12 +98,7 @@ struct Core {
   // The link alone: received lines reach no reply dispatcher, so connecting queues only MDL
   // and VER, for tests that count the link's own traffic.
   void linkOnly() { QObject::disconnect(&core.link(), nullptr, &core.dispatcher(), nullptr); }
-  void useSerial(const QString& device, int baud = 115200) {
-    core.settings().setValue("ConnectMethod", 0);
-    core.settings().setValue("SerialPort", device);
-    core.settings().setValue("SerialBaud", QString::number(baud));
-    core.applyLinkSettings();
-  }
+  void useSerial(const QString& device, int baud = 115200) { useSerialPort(core, device, baud); }
   void useRelay(quint16 port, const QString& user, const QString& password) {
     core.settings().setValue("ConnectMethod", 1);
     core.settings().setValue("ServerIP", "127.0.0.1");

@@ -3,7 +3,6 @@
 // a desktop without a tray.
 
 #include "app/ui/tfrmmain.h"
-#include "link/linklease.h"
 #include "linkfixture.h"
 #include "remote/ui/remotecontrols.h"
 #include "remote/ui/tfrmremote.h"
@@ -22,20 +21,12 @@ namespace {
 struct Main {
   explicit Main(const QString& model = QStringLiteral("BCD396T")) : scanner({}, model) {
     w.core().debugLog().setEnabled(true);
-    w.core().settings().setValue("ConnectMethod", 0);
-    w.core().settings().setValue("SerialPort", scanner.device());
-    w.core().settings().setValue("SerialBaud", QStringLiteral("115200"));
-    w.core().applyLinkSettings();
+    useSerialPort(w.core(), scanner.device());
     QObject::connect(&w.core().link(), &ScannerLink::commandQueued,
                      [this](const QString& line) { queued << line; });
   }
-  bool connect() {
-    ScannerLink& link = w.core().link();
-    return link.connectScanner() && waitUntil([&] { return link.radioConnected(); }, 20s) &&
-           waitUntil(
-               [&] { return link.queue() && link.queue()->isIdle() && !link.lease().isHeld(); },
-               20s);
-  }
+  bool connect() { return connectAndSettle(w.core()); }
+
   RemoteControls& controls() { return *w.remoteControls; }
   PtyScanner scanner;
   ScriptedPrompter prompter;

@@ -3,7 +3,6 @@
 // recording while the poll cycle runs.
 
 #include "linkfixture.h"
-#include "link/linklease.h"
 #include "monitor/livemonitor.h"
 #include "remote/keycommands.h"
 #include "remote/macros.h"
@@ -24,13 +23,10 @@ struct Rig {
                      [this](const QString& line) { queued << line; });
   }
   RemotePanel& panel() { return c.core.remotePanel(); }
-  bool connect() {
-    return c.core.link().connectScanner() &&
-           waitUntil([&] { return c.core.link().radioConnected(); }, 20s) && settle();
-  }
-  bool settle() {
-    return waitUntil([&] { return c.waitIdle() && !c.core.link().lease().isHeld(); }, 20s);
-  }
+  bool connect() { return connectAndSettle(c.core); }
+
+  bool settle() { return settled(c.core); }
+
   // Sets the scanner's volume through the panel and waits for it to be reported.
   bool volumeAt(int level) {
     panel().setVolume(level);

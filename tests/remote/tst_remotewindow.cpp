@@ -2,7 +2,6 @@
 // files and presets, the layout editor, and macros recorded from the panel.
 
 #include "files/settingsbackend.h"
-#include "link/linklease.h"
 #include "linkfixture.h"
 #include "remote/keycommands.h"
 #include "remote/macros.h"
@@ -30,11 +29,8 @@ struct Panel {
                      [this](const QString& line) { queued << line; });
     w.setPresetFolder(QStringLiteral(VANTOR_PRESETS));
   }
-  bool connect() {
-    return c.core.link().connectScanner() &&
-           waitUntil([&] { return c.core.link().radioConnected(); }, 20s) &&
-           waitUntil([&] { return c.waitIdle() && !c.core.link().lease().isHeld(); }, 20s);
-  }
+  bool connect() { return connectAndSettle(c.core); }
+
   QStringList take() { return std::exchange(queued, {}); }
   QTemporaryDir dir;
   PtyScanner scanner;
