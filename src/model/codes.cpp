@@ -341,19 +341,19 @@ QStringList toneChoices() {
   return tones;
 }
 
-namespace {
-QStringList numbered(const QString& first, int last) {
-  QStringList out{first};
-  for (int n = 1; n <= last; ++n)
-    out.append(QString::number(n));
+QStringList numberedChoices(const QString& first, int from, int to) {
+  QStringList out;
+  if (!first.isEmpty())
+    out << first;
+  for (int n = from; n <= to; ++n)
+    out << QString::number(n);
   return out;
 }
-} // namespace
 
 QStringList alertToneChoices() {
-  return numbered(QStringLiteral("Off"), 7);
+  return numberedChoices(QStringLiteral("Off"), 1, 7);
 }
 
 QStringList alertLevelChoices() {
-  return numbered(QStringLiteral("Auto"), 15);
+  return numberedChoices(QStringLiteral("Auto"), 1, 15);
 }

@@ -69,5 +69,7 @@ QString trimControls(const QString& text);
 // offers "None", "Srch", the CTCSS and then the DCS tones; the alert lists "Off" or "Auto"
 // and then 1 to 7 or 1 to 15, so an entry's position is the value kept.
 QStringList toneChoices();
+// A choice list of the numbers from..to, after first when it is not empty ("None", "0", ...).
+QStringList numberedChoices(const QString& first, int from, int to);
 QStringList alertToneChoices();
 QStringList alertLevelChoices();

@@ -11,19 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QStringList numbered(int from, int to, const QString& first = {}) {
-  QStringList out;
-  if (!first.isEmpty())
-    out << first;
-  for (int i = from; i <= to; ++i)
-    out << QString::number(i);
-  return out;
-}
-
-} // namespace
-
 TfrmCloseCall::TfrmCloseCall(Prompter& prompter, QWidget* parent)
     : SearchWindow(prompter, "TfrmCloseCall", tr("Close Call Settings"), parent) {
   cmbMode = combo(QStringLiteral("cmbMode"), {tr("Off"), tr("Priority"), tr("Do not disturb"),
@@ -32,8 +19,8 @@ TfrmCloseCall::TfrmCloseCall(Prompter& prompter, QWidget* parent)
   cmbAlertMode = combo(QStringLiteral("cmbAlertMode"),
                        {tr("None"), tr("Beep"), tr("Light"), tr("Beep and light")});
   lblAlertMode = new QLabel(tr("Alert mode:"), this);
-  cmbAlertTone = combo(QStringLiteral("cmbAlertTone"), numbered(1, 9, tr("Off")));
-  cmbAlertLevel = combo(QStringLiteral("cmbAlertLevel"), numbered(1, 15, tr("Auto")));
+  cmbAlertTone = combo(QStringLiteral("cmbAlertTone"), numberedChoices(tr("Off"), 1, 9));
+  cmbAlertLevel = combo(QStringLiteral("cmbAlertLevel"), alertLevelChoices());
   cmbPause = combo(QStringLiteral("cmbPause"), searchtext::pauseItems());
   auto* form = new QFormLayout;
   form->addRow(tr("Mode:"), cmbMode);
@@ -54,7 +41,7 @@ TfrmCloseCall::TfrmCloseCall(Prompter& prompter, QWidget* parent)
   grpCCHits->setObjectName(QStringLiteral("grpCCHits"));
   chkLockout = check(QStringLiteral("chkLockout"), tr("Lock out"));
   txtHoldTime = line(QStringLiteral("txtHoldTime"));
-  cmbQuickKey = combo(QStringLiteral("cmbQuickKey"), numbered(0, 100, tr("None")));
+  cmbQuickKey = combo(QStringLiteral("cmbQuickKey"), numberedChoices(tr("None"), 0, 100));
   auto* hits = new QFormLayout(grpCCHits);
   hits->addRow(QString(), chkLockout);
   hits->addRow(tr("Hold time:"), txtHoldTime);

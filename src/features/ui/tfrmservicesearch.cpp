@@ -9,17 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-QStringList keys(int highest) {
-  QStringList out{QStringLiteral("None")};
-  for (int k = 0; k <= highest; ++k)
-    out << QString::number(k);
-  return out;
-}
-
-} // namespace
-
 TfrmServiceSearch::TfrmServiceSearch(Prompter& prompter, QWidget* parent)
     : SearchWindow(prompter, "TfrmServiceSearch", tr("Service Search"), parent) {
   QGridLayout* g = grid();
@@ -36,8 +25,8 @@ TfrmServiceSearch::TfrmServiceSearch(Prompter& prompter, QWidget* parent)
     r.chkAtt = check(name("chkAtt"));
     r.chkLO = check(name("chkLO"));
     r.chkRec = check(name("chkRec"));
-    r.cmbQK = combo(name("cmbQK"), keys(99));
-    r.cmbSK = combo(name("cmbSK"), keys(9));
+    r.cmbQK = combo(name("cmbQK"), numberedChoices(tr("None"), 0, 99));
+    r.cmbSK = combo(name("cmbSK"), numberedChoices(tr("None"), 0, 9));
     g->addWidget(r.label, gridRow, 0);
     int c = 1;
     for (QWidget* w : std::initializer_list<QWidget*>{r.txtDelay, r.txtHold, r.chkAtt, r.chkLO,

@@ -1,5 +1,6 @@
 #include "propertypanels.h"
 
+#include "model/codes.h"
 #include "model/modelcapabilities.h"
 
 #include <QCheckBox>
@@ -25,15 +26,6 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& entries) 
   auto* box = named(new QComboBox(parent), name);
   box->addItems(entries);
   return box;
-}
-
-QStringList numbered(const QString& first, int from, int to) {
-  QStringList out;
-  if (!first.isEmpty())
-    out << first;
-  for (int i = from; i <= to; ++i)
-    out << QString::number(i);
-  return out;
 }
 
 void setEntry(QComboBox* box, int entry) {
@@ -84,7 +76,7 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   txtSystemName = named(new QLineEdit(this), "txtSystemName");
   txtSystemName->setMaxLength(16);
   cmbSystemType = named(new QComboBox(this), "cmbSystemType");
-  cmbSystemQuickKey = combo(this, "cmbSystemQuickKey", numbered(tr("None"), 0, 99));
+  cmbSystemQuickKey = combo(this, "cmbSystemQuickKey", numberedChoices(tr("None"), 0, 99));
   lblSystemQuickKey = new QLabel(tr("Quick key"), this);
   txtSystemHoldTime = named(new QLineEdit(this), "txtSystemHoldTime");
   txtSystemDelayTime = named(new QLineEdit(this), "txtSystemDelayTime");
@@ -123,8 +115,8 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   chkTrunkAFS = named(new QCheckBox(tr("AFS format"), grpTrunk), "chkTrunkAFS");
   chkTrunkICALL = named(new QCheckBox(tr("I-Call"), grpTrunk), "chkTrunkICALL");
   chkTrunkCCh = named(new QCheckBox(tr("Control channel only"), grpTrunk), "chkTrunkCCh");
-  cmbTrunkAlert = combo(grpTrunk, "cmbTrunkAlert", numbered(tr("Off"), 1, 9));
-  cmbTrunkAlertLevel = combo(grpTrunk, "cmbTrunkAlertLevel", numbered(tr("Auto"), 1, 15));
+  cmbTrunkAlert = combo(grpTrunk, "cmbTrunkAlert", numberedChoices(tr("Off"), 1, 9));
+  cmbTrunkAlertLevel = combo(grpTrunk, "cmbTrunkAlertLevel", alertLevelChoices());
   // The scanner's fleet map codes: 0 to 15 the presets, 16 a custom map.
   QStringList fleetMaps;
   for (int i = 1; i <= 16; ++i)
@@ -134,7 +126,7 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   lblTrunkFleetmap = new QLabel(tr("Fleet map"), grpTrunk);
   cmdFleetmapEditor = named(new QPushButton(tr("Edit..."), grpTrunk), "cmdFleetmapEditor");
   cmbSystemAPCO = combo(grpTrunk, "cmbSystemAPCO", kApcoModes);
-  cmbSystemAPCOThreshold = combo(grpTrunk, "cmbSystemAPCOThreshold", numbered({}, 0, 20));
+  cmbSystemAPCOThreshold = combo(grpTrunk, "cmbSystemAPCOThreshold", numberedChoices({}, 0, 20));
   lblSystemAPCO = new QLabel(tr("P25 mode / threshold"), grpTrunk);
   trunk->addRow(tr("Mode"), cmbTrunkMode);
   trunk->addRow(tr("Emergency alert"), cmbTrunkAlert);
@@ -221,7 +213,7 @@ void SystemPanel::setTypeNames(const QStringList& names) {
 }
 
 void SystemPanel::applyModel(const ModelCapabilities& model) {
-  refill(cmbSystemQuickKey, numbered(tr("None"), 0, model.systemQuickKeys()));
+  refill(cmbSystemQuickKey, numberedChoices(tr("None"), 0, model.systemQuickKeys()));
 }
 
 void SystemPanel::display(const SystemPanelState& st) {
@@ -282,7 +274,7 @@ GroupPanel::GroupPanel(QWidget* parent) : QGroupBox(parent) {
   auto* row = new QHBoxLayout(this);
   txtGroupName = named(new QLineEdit(this), "txtGroupName");
   txtGroupName->setMaxLength(16);
-  cmbGroupQuickKey = combo(this, "cmbGroupQuickKey", numbered(tr("None"), 0, 9));
+  cmbGroupQuickKey = combo(this, "cmbGroupQuickKey", numberedChoices(tr("None"), 0, 9));
   chkGroupLockout = named(new QCheckBox(tr("Locked out"), this), "chkGroupLockout");
   row->addWidget(new QLabel(tr("Name"), this));
   row->addWidget(txtGroupName, 2);
@@ -303,7 +295,7 @@ GroupPanelValues GroupPanel::values() const {
 }
 
 void GroupPanel::applyModel(const ModelCapabilities& model) {
-  refill(cmbGroupQuickKey, numbered(tr("None"), 0, model.groupQuickKeys()));
+  refill(cmbGroupQuickKey, numberedChoices(tr("None"), 0, model.groupQuickKeys()));
 }
 
 void GroupPanel::display(const GroupPanelState& st) {
@@ -330,11 +322,11 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
   txtSiteName = named(new QLineEdit(siteControls), "txtSiteName");
   txtSiteName->setMaxLength(16);
   cmbSiteType = named(new QComboBox(siteControls), "cmbSiteType");
-  cmbSiteQuickKey = combo(siteControls, "cmbSiteQuickKey", numbered(tr("None"), 0, 99));
+  cmbSiteQuickKey = combo(siteControls, "cmbSiteQuickKey", numberedChoices(tr("None"), 0, 99));
   txtSiteHoldTime = named(new QLineEdit(siteControls), "txtSiteHoldTime");
   cmbSiteModulation = combo(siteControls, "cmbSiteModulation", kModulations);
   cmbSiteAPCO = combo(siteControls, "cmbSiteAPCO", kApcoModes);
-  cmbSiteAPCOThreshold = combo(siteControls, "cmbSiteAPCOThreshold", numbered({}, 0, 20));
+  cmbSiteAPCOThreshold = combo(siteControls, "cmbSiteAPCOThreshold", numberedChoices({}, 0, 20));
   lblSiteAPCO = new QLabel(tr("P25 mode / threshold"), siteControls);
   chkSiteLockout = named(new QCheckBox(tr("Locked out"), siteControls), "chkSiteLockout");
   chkSiteAttenuation = named(new QCheckBox(tr("Attenuation"), siteControls), "chkSiteAttenuation");
@@ -410,7 +402,7 @@ void SitePanel::cmbSiteTypeChange(int entry) {
 }
 
 void SitePanel::applyModel(const ModelCapabilities& model) {
-  refill(cmbSiteQuickKey, numbered(tr("None"), 0, model.siteQuickKeys()));
+  refill(cmbSiteQuickKey, numberedChoices(tr("None"), 0, model.siteQuickKeys()));
   refill(cmbSiteModulation, model.modulationChoices());
 }
 
