@@ -12,6 +12,7 @@
 #include "files/settings.h"
 #include "files/settingsbackend.h"
 #include "interchange/csvcommands.h"
+#include "interchange/foreignimports.h"
 #include "interchange/gridclipboard.h"
 #include "interchange/rrpagepaste.h"
 #include "interchange/textpaste.h"
@@ -51,6 +52,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       history_(new EditHistory(*store_, this)),
       editor_(new ProgrammingEditor(*store_, *browser_, model_, *prompter, *log_, *history_, this)),
       csv_(new CsvCommands(*store_, model_, *prompter, *log_, *status_, *history_, this)),
+      foreignImports_(
+          new ForeignImports(*store_, model_, *prompter, *log_, *status_, *history_, this)),
       gridClipboard_(
           std::make_unique<GridClipboard>(*store_, *browser_, *editor_, model_, *log_, *history_)),
       textPaste_(std::make_unique<TextPaste>(*store_, *browser_, model_, *log_, *history_)),

@@ -23,6 +23,7 @@
 class DebugLog;
 class NativeFile;
 class CsvCommands;
+class ForeignImports;
 class GridClipboard;
 class RrPagePaste;
 class SearchSettings;
@@ -69,6 +70,8 @@ public:
   EditHistory& editHistory() { return *history_; }
   // The program's own CSV: export and import.
   CsvCommands& csv() { return *csv_; }
+  // Memory files, memory-file lists, ".usd" files and mapped text from other tools.
+  ForeignImports& foreignImports() { return *foreignImports_; }
   // Copy, cut and paste of the programming grid's rows.
   GridClipboard& gridClipboard() { return *gridClipboard_; }
   // Channels pasted as text, and a RadioReference page pasted as a trunked system.
@@ -198,6 +201,7 @@ private:
   EditHistory* history_;
   ProgrammingEditor* editor_;
   CsvCommands* csv_;
+  ForeignImports* foreignImports_;
   std::unique_ptr<GridClipboard> gridClipboard_;
   std::unique_ptr<TextPaste> textPaste_;
   std::unique_ptr<RrPagePaste> rrPagePaste_;

@@ -7,7 +7,6 @@
 #include <QFlags>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 class Prompter {
@@ -39,6 +38,13 @@ public:
   virtual std::optional<QString> chooseFile(FileDialog which, const QString& caption,
                                             const QString& filter, const QString& initialPath,
                                             QString* selectedFilter = nullptr) = 0;
+  // Asks for one or more files to open; nullopt when cancelled. Prompters without a choice
+  // of several files offer one.
+  virtual std::optional<QStringList> chooseFiles(const QString& caption, const QString& filter,
+                                                 const QString& initialPath) {
+    const std::optional<QString> one = chooseFile(FileDialog::Open, caption, filter, initialPath);
+    return one ? std::optional<QStringList>(QStringList{*one}) : std::nullopt;
+  }
 
   // Shorthands for the common message kinds.
   void error(const QString& text) { ask(Kind::Error, text, Button::Ok); }

@@ -33,4 +33,5 @@ CliCommand uploadCommand();
 CliCommand monitorCommand();
 CliCommand exportCsvCommand();
 CliCommand importCsvCommand();
+CliCommand importCommand();
 CliCommand rrImportCommand();

@@ -14,9 +14,10 @@
 namespace {
 
 const QList<CliCommand>& commands() {
-  static const QList<CliCommand> all{
-      infoCommand(),   convertCommand(), probeCommand(),     settingsCommand(),  downloadCommand(),
-      uploadCommand(), monitorCommand(), exportCsvCommand(), importCsvCommand(), rrImportCommand()};
+  static const QList<CliCommand> all{infoCommand(),     convertCommand(),   probeCommand(),
+                                     settingsCommand(), downloadCommand(),  uploadCommand(),
+                                     monitorCommand(),  exportCsvCommand(), importCsvCommand(),
+                                     importCommand(),   rrImportCommand()};
   return all;
 }
 

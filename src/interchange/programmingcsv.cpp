@@ -41,9 +41,6 @@ enum Column {
   ChannelRecord,
 };
 
-// Shown with the summary; the log names every one.
-constexpr int kSkippedListed = 10;
-
 // A frequency field in scanner form: display form with the model's range (25 MHz outside
 // it), eight digits taken as they stand, other whole numbers as megahertz. nullopt for a
 // field that is no number at all.
@@ -115,16 +112,6 @@ QByteArray exportBytes(const ProgrammingStore& s) {
     }
   }
   return text.toLatin1();
-}
-
-QString ImportReport::summary() const {
-  QString out = QStringLiteral("imported %1, skipped %2").arg(imported).arg(skipped.size());
-  for (int i = 0; i < skipped.size() && i < kSkippedListed; ++i)
-    out += QStringLiteral("\nline %1: %2").arg(skipped[i].line).arg(skipped[i].reason);
-  if (skipped.size() > kSkippedListed)
-    out += QStringLiteral("\n(and %1 more lines: see the debug log)")
-               .arg(skipped.size() - kSkippedListed);
-  return out;
 }
 
 ImportReport importBytes(ProgrammingStore& s, const QByteArray& bytes,

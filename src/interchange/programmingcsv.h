@@ -5,6 +5,8 @@
 // need it (RFC 4180), so a name with a comma survives; files written unquoted by older
 // versions read as before. Text is Latin-1, lines end in CR LF.
 
+#include "importreport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,17 +24,7 @@ QString header();
 // The file: the header and a line per channel whose system, group and self are live.
 QByteArray exportBytes(const ProgrammingStore& store);
 
-struct SkippedLine {
-  int line = 0; // counted from 1, the header being line 1
-  QString reason;
-};
-
-struct ImportReport {
-  int imported = 0;
-  QList<SkippedLine> skipped;
-  // "imported 12, skipped 2", and each skipped line when there are any.
-  QString summary() const;
-};
+using ImportReport = ::ImportReport;
 
 // Appends the file's systems, groups and channels to the store under fresh indexes. A line
 // with too few fields or a frequency that is no number is skipped and logged.

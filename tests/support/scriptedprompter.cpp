@@ -53,10 +53,19 @@ std::optional<QString> ScriptedPrompter::chooseFile(FileDialog which, const QStr
   Q_UNUSED(which)
   Q_UNUSED(filter)
   Q_UNUSED(initialPath)
-  Q_UNUSED(selectedFilter)  // stays as the caller set it
+  Q_UNUSED(selectedFilter) // stays as the caller set it
   shown_.append({Shown::What::File, Kind::Plain, caption, {}, false});
   const auto scripted = take();
   if (!scripted || !scripted->isValid())
     return std::nullopt;
   return scripted->toString();
+}
+
+std::optional<QStringList> ScriptedPrompter::chooseFiles(const QString& caption,
+                                                         const QString& filter,
+                                                         const QString& initialPath) {
+  const std::optional<QString> chosen = chooseFile(FileDialog::Open, caption, filter, initialPath);
+  if (!chosen)
+    return std::nullopt;
+  return chosen->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QVariant>
-
 #include <deque>
 
 class ScriptedPrompter : public Prompter {
@@ -15,7 +14,7 @@ public:
   struct Shown {
     enum class What { Ask, Input, File } what = What::Ask;
     Kind kind = Kind::Plain;
-    QString text;  // the message, the input prompt or the file dialog's caption
+    QString text; // the message, the input prompt or the file dialog's caption
     Buttons buttons;
     bool secret = false;
   };
@@ -36,9 +35,12 @@ public:
   Button ask(Kind kind, const QString& text, Buttons buttons) override;
   std::optional<QString> input(const QString& caption, const QString& prompt,
                                const QString& initial, bool secret) override;
-  std::optional<QString> chooseFile(FileDialog which, const QString& caption,
-                                    const QString& filter, const QString& initialPath,
+  std::optional<QString> chooseFile(FileDialog which, const QString& caption, const QString& filter,
+                                    const QString& initialPath,
                                     QString* selectedFilter = nullptr) override;
+  // A file answer may name several files, one per line.
+  std::optional<QStringList> chooseFiles(const QString& caption, const QString& filter,
+                                         const QString& initialPath) override;
 
 private:
   std::optional<QVariant> take();

@@ -87,3 +87,12 @@ std::optional<QString> DialogPrompter::chooseFile(FileDialog which, const QStrin
     return std::nullopt;
   return path;
 }
+
+std::optional<QStringList> DialogPrompter::chooseFiles(const QString& caption,
+                                                       const QString& filter,
+                                                       const QString& initialPath) {
+  const QStringList paths = QFileDialog::getOpenFileNames(parent_, caption, initialPath, filter);
+  if (paths.isEmpty())
+    return std::nullopt;
+  return paths;
+}

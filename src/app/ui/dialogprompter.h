@@ -17,6 +17,8 @@ public:
   std::optional<QString> chooseFile(FileDialog which, const QString& caption, const QString& filter,
                                     const QString& initialPath,
                                     QString* selectedFilter = nullptr) override;
+  std::optional<QStringList> chooseFiles(const QString& caption, const QString& filter,
+                                         const QString& initialPath) override;
 
 private:
   QWidget* parent_;

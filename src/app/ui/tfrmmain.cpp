@@ -11,6 +11,7 @@
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
 #include "helpcontrols.h"
+#include "interchange/ui/foreignimportcontrols.h"
 #include "interchange/ui/interchangecontrols.h"
 #include "link/linklease.h"
 #include "link/scannerlink.h"
@@ -207,6 +208,7 @@ void TfrmMain::buildFeatureControls() {
   editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
   interchangeControls = new InterchangeControls(*core_, *menu_, *programmingPage, this);
+  foreignImportControls = new ForeignImportControls(*core_, *menu_, this, this);
   radioReferenceControls = new RadioReferenceControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);

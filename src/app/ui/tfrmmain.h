@@ -31,6 +31,7 @@ class TfrmSerial;
 class MainMenu;
 class LogControls;
 class EditingControls;
+class ForeignImportControls;
 class InterchangeControls;
 class RadioReferenceControls;
 class RemoteControls;
@@ -90,6 +91,7 @@ public:
   QAction* btnBarUpload = nullptr;
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
+  ForeignImportControls* foreignImportControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
