@@ -130,6 +130,8 @@ private:
   // Channel slots: the group of each CHN line in turn, -1 for a group not imported.
   QList<qint32> slots_;
   QHash<qint32, qsizetype> systemOfGroup_; // group index -> position in systems_
+  // Groups not in use come in marked deleted, and so do their channels and IDs.
+  QSet<qint32> unusedGroups_;
   QSet<QString> unknownKinds_;
 };
 
@@ -344,6 +346,8 @@ void Reader::readGroup(int line, const QStringList& f, int count, qsizetype syst
   grp.QuickKey = key;
   grp.Lockout = flag(f.value(4));
   grp.Delete = f.value(5).trimmed() != QLatin1String("1");
+  if (grp.Delete)
+    unusedGroups_.insert(grp.Index);
   log(QStringLiteral("memImport(GRP): ----> needs to patch through %1").arg(count));
   slots_.append(QList<qint32>(room, grp.Index));
   log(QStringLiteral("memImport(GRP): ----> adding %1").arg(grp.Index));
@@ -380,7 +384,8 @@ void Reader::readChannel(int line, const QStringList& f, int slot) {
                           .AlertTone = integerAt(f, 4, 0),
                           .AlertToneLevel = integerAt(f, 5, 0),
                           .SystemIndex = sys.index,
-                          .GroupIndex = group});
+                          .GroupIndex = group,
+                          .Delete = unusedGroups_.contains(group)});
     ++report_.imported;
     return;
   }
@@ -411,7 +416,8 @@ void Reader::readChannel(int line, const QStringList& f, int slot) {
                       .CTCSSDCS = tone.value_or(kToneNone),
                       .ToneLockout = onOff(f.value(5)),
                       .Lockout = onOff(f.value(3)),
-                      .Priority = onOff(f.value(11))});
+                      .Priority = onOff(f.value(11)),
+                      .Delete = unusedGroups_.contains(group)});
   ++report_.imported;
 }
 

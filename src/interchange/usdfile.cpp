@@ -127,8 +127,8 @@ void Reader::readSystem(int line, const QStringList& f) {
   sys.Attenuation = valueAt(f, 6, 0);
   sys.Delay = valueAt(f, 7, 5);
   sys.Skip = valueAt(f, 8, 0);
-  if (f.size() > 14) {
-    const QString record = f.value(14).trimmed();
+  // A line without field 14, or with it empty, says nothing of recording.
+  if (const QString record = f.value(14).trimmed(); !record.isEmpty()) {
     sys.Record = record == QLatin1String("OFF") ? 0 : record == QLatin1String("Marked") ? 1 : 2;
   }
   system_ = sys.Index;
