@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 
   // Whatever was read is written out and read back; the relations must come back the same.
-  const QByteArray written =
-      first.file.buildDocument(2, QDateTime::currentDateTime()).serialize();
+  const QByteArray written = first.file.buildDocument(2, QDateTime::currentDateTime()).serialize();
   const QStringList before = dumpStore(first.store, DumpIndexes::Relational);
   Reader second(prompter);
   auto again = second.file.documentFromBytes(written, QStringLiteral("fuzz.vtr"));
