@@ -6,7 +6,6 @@
 #include "cli/clifailure.h"
 #include "cli/programmingload.h"
 #include "cli/terminalprompter.h"
-#include "files/nativefile.h"
 #include "interchange/csvcommands.h"
 #include "interchange/foreignimports.h"
 #include "interchange/mappedtext.h"
@@ -127,12 +126,7 @@ int run(const QCommandLineParser& parser, const QStringList& args, TerminalPromp
   }
   if (!report)
     return cliFailure(prompter.lastError());
-  if (!core.nativeFile().writeVtr(args.at(1), core.model().commandSet))
-    return cliFailure(prompter.lastError().isEmpty() ? QStringLiteral("cannot write ") + args.at(1)
-                                                     : prompter.lastError());
-  std::printf("%s\n", qPrintable(report->summary()));
-  // What could be read is written; a line left out is still a failure to report to a script.
-  return report->skipped.isEmpty() ? 0 : 1;
+  return writeImported(core, prompter, args.at(1), *report);
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "programmingload.h"
 
 #include "app/vantorcore.h"
+#include "cli/clifailure.h"
 #include "cli/terminalprompter.h"
 #include "files/nativefile.h"
+#include "interchange/importreport.h"
+
+#include <cstdio>
 
 std::optional<QString> loadProgramming(VantorCore& core, TerminalPrompter& prompter,
                                        const QString& path, int commandSet) {
@@ -17,4 +21,13 @@ std::optional<QString> loadProgramming(VantorCore& core, TerminalPrompter& promp
   if (!file.readDocument(std::move(*doc)))
     return QStringLiteral("conversion declined (--yes flattens the sites)");
   return std::nullopt;
+}
+
+int writeImported(VantorCore& core, TerminalPrompter& prompter, const QString& path,
+                  const ImportReport& report) {
+  if (!core.nativeFile().writeVtr(path, core.model().commandSet))
+    return cliFailure(prompter.lastError().isEmpty() ? QStringLiteral("cannot write ") + path
+                                                     : prompter.lastError());
+  std::printf("%s\n", qPrintable(report.summary()));
+  return report.skipped.isEmpty() ? 0 : 1;
 }

@@ -22,6 +22,14 @@ QString fileName(const QString& path) {
   return QFileInfo(path).fileName();
 }
 
+// The model's row with the command set the programming is kept in: a file read into the
+// store may hold the other set than the model's own.
+ModelCapabilities capabilitiesFor(const ScannerModel& model) {
+  ModelCapabilities out = model.capabilities();
+  out.commandSet = model.commandSet;
+  return out;
+}
+
 } // namespace
 
 ForeignImports::ForeignImports(ProgrammingStore& store, const ScannerModel& model,
@@ -70,7 +78,7 @@ void ForeignImports::finish(const ImportReport& report) {
 
 std::optional<ImportReport> ForeignImports::importMemFiles(const QStringList& paths) {
   EditHistory::Scope step(history_, QStringLiteral("Import Memory Files"));
-  const ModelCapabilities model = model_.capabilities();
+  const ModelCapabilities model = capabilitiesFor(model_);
   ImportReport report;
   bool anyRead = false;
   for (int i = 0; i < paths.size(); ++i) {
@@ -97,7 +105,7 @@ std::optional<ImportReport> ForeignImports::importPFL(const QString& path) {
   if (!list)
     return std::nullopt;
   EditHistory::Scope step(history_, QStringLiteral("Import Memory File List"));
-  const ModelCapabilities model = model_.capabilities();
+  const ModelCapabilities model = capabilitiesFor(model_);
   const QDir folder = QFileInfo(path).absoluteDir();
   QStringList lines;
   for (const QString& l : foreignfields::fileLines(*list))
@@ -142,7 +150,7 @@ std::optional<ImportReport> ForeignImports::importUSD(const QString& path) {
   status_.setText(StatusBoard::MessagePanel,
                   QStringLiteral("Importing %1 (1 of 1)").arg(fileName(path)));
   ImportReport report;
-  addFileReport(report, usdfile::importUSD(store_, *bytes, model_.capabilities(), log_), path);
+  addFileReport(report, usdfile::importUSD(store_, *bytes, capabilitiesFor(model_), log_), path);
   finish(report);
   return report;
 }
@@ -159,7 +167,7 @@ mappedtext::Imported ForeignImports::importMapped(const QStringList& lines,
                                                   const mappedtext::Target& target) {
   EditHistory::Scope step(history_, QStringLiteral("Import Text File"));
   mappedtext::Imported done =
-      mappedtext::importCSV(store_, lines, how, target, model_.capabilities(), log_);
+      mappedtext::importCSV(store_, lines, how, target, capabilitiesFor(model_), log_);
   store_.requestTreeRebuild();
   status_.setText(StatusBoard::MessagePanel, kReady);
   log_.log(QStringLiteral("import: %1").arg(done.report.summary()));
@@ -167,40 +175,29 @@ mappedtext::Imported ForeignImports::importMapped(const QStringList& lines,
   return done;
 }
 
-bool ForeignImports::mnuProgrammingImportMemClick() {
-  const auto paths = prompter_.chooseFiles(QStringLiteral("Import Memory Files"),
-                                           QStringLiteral(".mem Files (*.mem *.m96)"), QString());
-  if (!paths || paths->isEmpty())
-    return false;
-  const auto report = importMemFiles(*paths);
+bool ForeignImports::tell(const std::optional<ImportReport>& report) {
   if (!report)
     return false;
   prompter_.information(report->summary());
   return true;
+}
+
+bool ForeignImports::mnuProgrammingImportMemClick() {
+  const auto paths = prompter_.chooseFiles(QStringLiteral("Import Memory Files"),
+                                           QStringLiteral(".mem Files (*.mem *.m96)"), QString());
+  return paths && !paths->isEmpty() && tell(importMemFiles(*paths));
 }
 
 bool ForeignImports::mnuProgrammingImportPflClick() {
   const auto path =
       prompter_.chooseFile(Prompter::FileDialog::Open, QStringLiteral("Import Memory File List"),
                            QStringLiteral(".pfl Files (*.pfl)"), QString());
-  if (!path)
-    return false;
-  const auto report = importPFL(*path);
-  if (!report)
-    return false;
-  prompter_.information(report->summary());
-  return true;
+  return path && tell(importPFL(*path));
 }
 
 bool ForeignImports::mnuProgrammingImportUsdClick() {
   const auto path =
       prompter_.chooseFile(Prompter::FileDialog::Open, QStringLiteral("Import USD File"),
                            QStringLiteral(".usd Files (*.usd)"), QString());
-  if (!path)
-    return false;
-  const auto report = importUSD(*path);
-  if (!report)
-    return false;
-  prompter_.information(report->summary());
-  return true;
+  return path && tell(importUSD(*path));
 }

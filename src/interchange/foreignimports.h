@@ -52,6 +52,8 @@ private:
   // Appends the report of one file of several, its lines named by the file.
   static void addFileReport(ImportReport& into, const ImportReport& file, const QString& path);
   void finish(const ImportReport& report);
+  // Shows the summary of an import that read anything; false when none did.
+  bool tell(const std::optional<ImportReport>& report);
 
   ProgrammingStore& store_;
   const ScannerModel& model_;

@@ -23,8 +23,10 @@ inline void checkImported(const ProgrammingStore& s) {
       importFault("index used twice", QString::fromLatin1(kind) + QString::number(index));
     indexes.insert(index);
   };
+  // The program's own name for a trunked system's group of frequencies is longer than the
+  // scanner's 16 characters; the scanner is sent its first 16.
   const auto name = [](const QString& n) {
-    if (n.size() > 16 || filterName(n) != n)
+    if ((n.size() > 16 && n != QLatin1String("Trunk Frequencies")) || filterName(n) != n)
       importFault("name the scanner cannot take", n);
   };
   const auto frequency = [](const QString& f) {

@@ -709,6 +709,14 @@ void TestForeignImport::commandLine() {
   QVERIFY(text.contains(QStringLiteral("Name=\"Fire Tac 1\" Frequency=\"01542800\" "
                                        "Modulation=\"NFM\"")));
 
+  // A file kept with sites takes a memory file's sites as sites, whatever the model's name.
+  run = runCli({QStringLiteral("import"), fixture("trunked996.mem"), at("sites.vtr"),
+                QStringLiteral("--into"), at("usd.vtr")},
+               unused);
+  text = dump(at("sites.vtr"));
+  QVERIFY(text.contains(QStringLiteral("Type=\"M82S\" Name=\"North\"")));
+  QVERIFY(!text.contains(QStringLiteral("Type=\"C\" Name=\"Trunk Frequencies\"")));
+
   // Text needs its template; with it the import is exact.
   run = runCli({QStringLiteral("import"), fixture("channels.txt"), at("text.vtr")}, unused);
   QCOMPARE(run.exitCode, 1);
