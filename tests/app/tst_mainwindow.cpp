@@ -151,7 +151,10 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")),
            (QStringList{"&Connect", "&Disconnect", "-", "&Import", "&Export", "-", "E&xit"}));
-  QCOMPARE(entries(menu("mnuFileImportMenu")), QStringList{"&Vantor CSV..."});
+  QCOMPARE(entries(menu("mnuFileImportMenu")),
+           (QStringList{"&Vantor CSV...", "&Memory Files (.mem, .m96)...",
+                        "Memory File &List (.pfl)...", "&USD File (.usd)...",
+                        "&Text File (choose the columns)..."}));
   QCOMPARE(entries(menu("mnuFileExportMenu")), QStringList{"&CSV..."});
   QCOMPARE(
       entries(menu("mnuProgramming")),
