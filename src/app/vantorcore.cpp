@@ -23,6 +23,7 @@
 #include "model/limitscheck.h"
 #include "model/programmingbrowser.h"
 #include "model/programmingeditor.h"
+#include "model/programmingtools.h"
 #include "monitor/hitlog.h"
 #include "monitor/hitmonitor.h"
 #include "monitor/knownhits.h"
@@ -54,6 +55,8 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       csv_(new CsvCommands(*store_, model_, *prompter, *log_, *status_, *history_, this)),
       foreignImports_(
           new ForeignImports(*store_, model_, *prompter, *log_, *status_, *history_, this)),
+      programmingTools_(new ProgrammingTools(*store_, *browser_, model_, *prompter, *log_, *status_,
+                                             *history_, this)),
       gridClipboard_(
           std::make_unique<GridClipboard>(*store_, *browser_, *editor_, model_, *log_, *history_)),
       textPaste_(std::make_unique<TextPaste>(*store_, *browser_, model_, *log_, *history_)),

@@ -24,6 +24,7 @@ class DebugLog;
 class NativeFile;
 class CsvCommands;
 class ForeignImports;
+class ProgrammingTools;
 class GridClipboard;
 class RrPagePaste;
 class SearchSettings;
@@ -72,6 +73,8 @@ public:
   CsvCommands& csv() { return *csv_; }
   // Memory files, memory-file lists, ".usd" files and mapped text from other tools.
   ForeignImports& foreignImports() { return *foreignImports_; }
+  // Name alignment, group split, channel blocks, duplicates and duplex look-ups.
+  ProgrammingTools& programmingTools() { return *programmingTools_; }
   // Copy, cut and paste of the programming grid's rows.
   GridClipboard& gridClipboard() { return *gridClipboard_; }
   // Channels pasted as text, and a RadioReference page pasted as a trunked system.
@@ -202,6 +205,7 @@ private:
   ProgrammingEditor* editor_;
   CsvCommands* csv_;
   ForeignImports* foreignImports_;
+  ProgrammingTools* programmingTools_;
   std::unique_ptr<GridClipboard> gridClipboard_;
   std::unique_ptr<TextPaste> textPaste_;
   std::unique_ptr<RrPagePaste> rrPagePaste_;

@@ -124,6 +124,8 @@ public:
   RemotePanelSettings remotePanel() const;
   void setRemotePanel(const RemotePanelSettings& panel);
   EditingSettings editing() const;
+  ProgrammingToolsSettings programmingTools() const;
+  void setProgrammingTools(const ProgrammingToolsSettings& tools);
   // The proxy values are read only: the settings file or the configuration keeps them.
   RadioReferenceSettings radioReference() const;
   void setRadioReference(const RadioReferenceSettings& settings);

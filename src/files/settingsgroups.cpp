@@ -113,6 +113,14 @@ EditingSettings Settings::editing() const {
   return {flag(QStringLiteral("WarnBeforeDelete"))};
 }
 
+ProgrammingToolsSettings Settings::programmingTools() const {
+  return {text(QStringLiteral("SplitsFile"))};
+}
+
+void Settings::setProgrammingTools(const ProgrammingToolsSettings& tools) {
+  setValue(QStringLiteral("SplitsFile"), tools.splitsFile);
+}
+
 RadioReferenceSettings Settings::radioReference() const {
   RadioReferenceSettings r;
   r.feedUrl = text(QStringLiteral("RRFeedUrl"));

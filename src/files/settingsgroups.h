@@ -52,6 +52,11 @@ struct EditingSettings {
   bool warnBeforeDelete = false; // ask before deleting from the tree or the grid
 };
 
+// The programming tools: the table of repeater splits.
+struct ProgrammingToolsSettings {
+  QString splitsFile; // the duplex split file
+};
+
 // The RadioReference feed: the account, the import's choices and the proxy to reach it.
 struct RadioReferenceSettings {
   QString feedUrl;

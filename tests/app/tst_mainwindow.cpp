@@ -151,23 +151,26 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
   const auto menu = [&w](const char* name) { return w.menuBar()->findChild<QMenu*>(name); };
   QCOMPARE(entries(menu("mnuFile")),
            (QStringList{"&Connect", "&Disconnect", "-", "&Import", "&Export", "-", "E&xit"}));
-  QCOMPARE(entries(menu("mnuFileImportMenu")),
-           (QStringList{"&Vantor CSV...", "&Memory Files (.mem, .m96)...",
-                        "Memory File &List (.pfl)...", "&USD File (.usd)...",
-                        "&Text File (choose the columns)..."}));
-  QCOMPARE(entries(menu("mnuFileExportMenu")), QStringList{"&CSV..."});
   QCOMPARE(
-      entries(menu("mnuProgramming")),
-      (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te", "&Delete",
-                   "-", "&Clear", "-", "&Read from Scanner...", "&Write to Scanner..."}));
+      entries(menu("mnuFileImportMenu")),
+      (QStringList{"&Vantor CSV...", "&Memory Files (.mem, .m96)...", "Memory File &List (.pfl)...",
+                   "&USD File (.usd)...", "&Text File (choose the columns)..."}));
+  QCOMPARE(entries(menu("mnuFileExportMenu")), QStringList{"&CSV..."});
+  QCOMPARE(entries(menu("mnuProgramming")),
+           (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te",
+                        "&Delete", "-", "&Clear", "-", "Find &Duplicates", "Sea&rch...", "-",
+                        "&Read from Scanner...", "&Write to Scanner..."}));
+  QCOMPARE(entries(menu("mnuTools")).mid(0, 6),
+           (QStringList{"&Left Align Alpha Tags", "&Right Align Alpha Tags", "&Centre Alpha Tags",
+                        "Generate &Block...", "&Duplex Frequency...", "-"}));
   QCOMPARE(entries(menu("mnuEdit")),
            (QStringList{"&Undo", "&Redo", "-", "&Copy Rows", "Cu&t Rows", "&Paste Rows", "-",
                         "Paste C&hannels...", "Paste &RadioReference Page..."}));
-  QCOMPARE(
-      entries(menu("mnuOptions")),
-      (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
-                   "&Colours...", "&Recording Options...", "Remote &Panel", "-",
-                   "&Playback Mixer...", "Re&cording Mixer...", "-", "&Export Configuration..."}));
+  QCOMPARE(entries(menu("mnuOptions")),
+           (QStringList{"&Serial Port/Network...", "&Radio Settings...", "-", "&Defaults...",
+                        "&Colours...", "Duplex &Splits File...", "&Recording Options...",
+                        "Remote &Panel", "-", "&Playback Mixer...", "Re&cording Mixer...", "-",
+                        "&Export Configuration..."}));
 }
 
 QTEST_MAIN(TestMainWindow)

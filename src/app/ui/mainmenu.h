@@ -26,9 +26,11 @@ public:
     ProgrammingFile,     // open, save
     ProgrammingRecords,  // new systems, groups and sites, delete
     ProgrammingEdit,     // clear and the like
+    ProgrammingFind,     // duplicates and search
     ProgrammingScanner,  // read from and write to the scanner
     Radio,               // the scanner's status and lists
     RadioSearch,         // the scanner's search settings
+    ToolsProgramming,    // names, blocks and duplex help
     ToolsRadioReference, // the RadioReference database
     LoggingSwitches,     // what is logged and kept
     LoggingFiles,        // the logs' files

@@ -20,6 +20,7 @@
 #include "mainmenu.h"
 #include "model/ui/editingcontrols.h"
 #include "model/ui/programmingpage.h"
+#include "model/ui/programmingtoolscontrols.h"
 #include "model/ui/propertypanels.h"
 #include "model/ui/tfrmerrors.h"
 #include "monitor/livemonitor.h"
@@ -209,6 +210,7 @@ void TfrmMain::buildFeatureControls() {
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
   interchangeControls = new InterchangeControls(*core_, *menu_, *programmingPage, this);
   foreignImportControls = new ForeignImportControls(*core_, *menu_, this, this);
+  programmingToolsControls = new ProgrammingToolsControls(*core_, *menu_, *programmingPage, this);
   radioReferenceControls = new RadioReferenceControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);

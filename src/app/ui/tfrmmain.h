@@ -32,6 +32,7 @@ class MainMenu;
 class LogControls;
 class EditingControls;
 class ForeignImportControls;
+class ProgrammingToolsControls;
 class InterchangeControls;
 class RadioReferenceControls;
 class RemoteControls;
@@ -92,6 +93,7 @@ public:
   EditingControls* editingControls = nullptr;
   InterchangeControls* interchangeControls = nullptr;
   ForeignImportControls* foreignImportControls = nullptr;
+  ProgrammingToolsControls* programmingToolsControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
