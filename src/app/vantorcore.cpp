@@ -230,7 +230,8 @@ void VantorCore::paramOpen(const QString& path) {
 
 QString VantorCore::writeIntegrityDump(const QString& caption) {
   const QStringList lines =
-      IndexIntegrity(*store_, log_).integrityDump({}, QLatin1String(kVantorVersion), caption);
+      IndexIntegrity(*store_, log_).integrityDump(programmingTools_->splits().dumpLines(),
+                                                  QLatin1String(kVantorVersion), caption);
   const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

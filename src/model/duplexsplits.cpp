@@ -62,3 +62,10 @@ std::optional<double> DuplexSplits::duplexOf(double mhz) const {
     return std::nullopt;
   return mhz + *separation;
 }
+
+QStringList DuplexSplits::dumpLines() const {
+  QStringList out;
+  for (const TVTDuplex& d : table_)
+    out << QStringLiteral("->D %1 to %2, sep %3").arg(d.low).arg(d.high).arg(d.separation);
+  return out;
+}

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class DebugLog;
@@ -27,6 +28,8 @@ public:
   void loadText(const QString& text, DebugLog& log);
 
   const QList<TVTDuplex>& table() const { return table_; }
+  // A line per entry for the integrity dump: "->D <low> to <high>, sep <separation>".
+  QStringList dumpLines() const;
   // The duplex of mhz: mhz plus the separation of the last entry whose range holds it.
   std::optional<double> duplexOf(double mhz) const;
 

@@ -415,6 +415,7 @@ void TestProgrammingTools::duplexTable() {
   QCOMPARE(*splits.duplexOf(147.3), 146.7);
   QCOMPARE(*splits.duplexOf(146.94), 146.94 + 0.6);
   QVERIFY(!splits.duplexOf(160.0));
+  QCOMPARE(splits.dumpLines().value(0), QStringLiteral("->D 144 to 148, sep 0.6"));
   QVERIFY(!splits.load(QStringLiteral("/nonexistent/splits.csv"), log));
   QCOMPARE(splits.table().size(), 3);
 }
