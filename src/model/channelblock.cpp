@@ -2,6 +2,7 @@
 
 #include "base/debuglog.h"
 #include "codes.h"
+#include "gridrows.h"
 #include "modelcapabilities.h"
 #include "programmingstore.h"
 
@@ -13,21 +14,9 @@ namespace channelblock {
 namespace {
 
 constexpr double kSteps[] = {5, 6.25, 7.5, 8.33, 10, 12.5, 15, 20, 25, 50, 100};
-constexpr int kHighestMhz = 1300;
-
-// A frequency in the scanner's units of 100 Hz.
-qint64 units(double mhz) {
-  return std::llround(mhz * 10000.0);
-}
-
-QString scannerForm(qint64 u) {
-  return QStringLiteral("%1%2")
-      .arg(u / 10000, 4, 10, QLatin1Char('0'))
-      .arg(u % 10000, 4, 10, QLatin1Char('0'));
-}
-
-QString displayForm(qint64 u) {
-  return QStringLiteral("%1.%2").arg(u / 10000).arg(u % 10000, 4, 10, QLatin1Char('0'));
+// A frequency in display form from its count of 100 Hz steps.
+QString displayForm(qint64 units) {
+  return scannerToDisplayFreq(unitsToScannerFreq(units));
 }
 
 } // namespace
@@ -66,15 +55,11 @@ std::optional<Checked> check(const Request& r, const ModelCapabilities& model, i
       *error = why;
     return std::nullopt;
   };
-  bool ok = false;
   const QString startText = r.start.trimmed();
-  const double start = QLocale::c().toDouble(startText, &ok);
-  if (!ok || start < model.lowestFrequencyMhz || start > kHighestMhz)
-    return fail(QStringLiteral("\"%1\" is not a frequency the %2 can receive. Enter megahertz "
-                               "from %3 to %4, such as 155.2350.")
-                    .arg(startText, model.name)
-                    .arg(model.lowestFrequencyMhz)
-                    .arg(kHighestMhz));
+  if (!gridFrequency(startText, model))
+    return fail(frequencyRefusal(startText, model));
+  const double start = QLocale::c().toDouble(startText);
+  bool ok = false;
   const int count = r.count.trimmed().toInt(&ok);
   if (!ok || count < 1 || count > most)
     return fail(
@@ -82,7 +67,7 @@ std::optional<Checked> check(const Request& r, const ModelCapabilities& model, i
   if (r.step < 0 || r.step >= int(std::size(kSteps)))
     return fail(QStringLiteral("Choose a step."));
   const double step = kSteps[r.step];
-  const qint64 last = units(start) + std::llround((count - 1) * step * 10.0);
+  const qint64 last = frequencyUnits(start) + std::llround((count - 1) * step * 10.0);
   if (last > qint64(kHighestMhz) * 10000 + 9999)
     return fail(QStringLiteral("The block would end at %1 MHz, beyond the %2 MHz the %3 can "
                                "receive.")
@@ -107,9 +92,9 @@ qint32 generateBlock(ProgrammingStore& s, const Request& r, const Checked& c, De
         QStringLiteral("generateBlock(): Use existing group/system %1/%2").arg(system).arg(group));
   }
   log.log(QStringLiteral("generateBlock(): Proceeding to set base frequency"));
-  const qint64 first = units(c.startMHz);
+  const qint64 first = frequencyUnits(c.startMHz);
   log.log(QStringLiteral("generateBlock(): Base Frequency: %1")
-              .arg(scannerForm(first).insert(4, QLatin1Char('.'))));
+              .arg(unitsToScannerFreq(first).insert(4, QLatin1Char('.'))));
   const QString stem = filterName(r.stem);
   for (int k = 0; k < c.count; ++k) {
     // Each from the start, not from the one before: steps such as 8.33 kHz add no error.
@@ -119,7 +104,7 @@ qint32 generateBlock(ProgrammingStore& s, const Request& r, const Checked& c, De
     const QString name = r.namesAreFrequencies ? displayForm(u) : stem + QString::number(k);
     s.channels.modify(pos, [&](TVTChannel& ch) {
       ch.Name = name.left(16);
-      ch.Frequency = scannerForm(u);
+      ch.Frequency = unitsToScannerFreq(u);
     });
   }
   return group;

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -234,6 +235,16 @@ QString scannerToDisplayFreq(const QString& text) {
   if (text.size() == 8 && !text.contains(QLatin1Char('-')) && !text.contains(QLatin1Char(':')))
     return QString::number(strToInt(text.left(4))) + QLatin1Char('.') + text.right(4);
   return text;
+}
+
+qint64 frequencyUnits(double mhz) {
+  return std::llround(mhz * 10000.0);
+}
+
+QString unitsToScannerFreq(qint64 units) {
+  return QStringLiteral("%1%2")
+      .arg(units / 10000, 4, 10, QLatin1Char('0'))
+      .arg(units % 10000, 4, 10, QLatin1Char('0'));
 }
 
 QString wholeMegahertz(const QString& text) {

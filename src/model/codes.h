@@ -44,6 +44,11 @@ QString displayToScannerFreq(const QString& text, const ModelCapabilities& model
 QString displayToScannerFreqUnchecked(const QString& text);
 QString scannerToDisplayFreq(const QString& text);
 QString frequencyUnit(const QString& text); // "MHz" or empty
+// The highest frequency any model receives, in whole megahertz.
+constexpr int kHighestMhz = 1300;
+// Megahertz in the scanner's steps of 100 Hz, and such a count of steps in scanner form.
+qint64 frequencyUnits(double mhz);
+QString unitsToScannerFreq(qint64 units);
 // A frequency typed without "." is whole megahertz: "155" reads as "155.0".
 QString wholeMegahertz(const QString& text);
 bool isNumber(const QString& text);

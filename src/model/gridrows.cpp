@@ -12,7 +12,6 @@ namespace {
 using C = ProgrammingGridModel::Column;
 
 constexpr int kNameLength = 16;
-constexpr int kHighestMhz = 1300;
 const QString kTicked = QStringLiteral("1");
 
 QString alertText(qint32 tone) {

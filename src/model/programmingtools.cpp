@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QSet>
-#include <cmath>
 
 namespace {
 
@@ -23,15 +22,7 @@ const QString kSimplex = QStringLiteral("This is a simplex frequency.");
 
 // A frequency in megahertz as the grid shows it, to the scanner's 100 Hz.
 QString display(double mhz) {
-  const qint64 units = std::llround(mhz * 10000.0);
-  return QStringLiteral("%1.%2").arg(units / 10000).arg(units % 10000, 4, 10, QLatin1Char('0'));
-}
-
-QString scannerForm(double mhz) {
-  const qint64 units = std::llround(mhz * 10000.0);
-  return QStringLiteral("%1%2")
-      .arg(units / 10000, 4, 10, QLatin1Char('0'))
-      .arg(units % 10000, 4, 10, QLatin1Char('0'));
+  return scannerToDisplayFreq(unitsToScannerFreq(frequencyUnits(mhz)));
 }
 
 double megahertz(const QString& scannerFrequency) {
@@ -161,7 +152,7 @@ bool ProgrammingTools::mnuPrgDuplexClick(qint32 channelIndex) {
     prompter_.information(kSimplex);
     return false;
   }
-  const QString frequency = scannerForm(*duplex);
+  const QString frequency = unitsToScannerFreq(frequencyUnits(*duplex));
   log_.log(QStringLiteral("findDuplex(): Duplex frequency is %1").arg(frequency));
   EditHistory::Scope step(history_, QStringLiteral("Add Duplex Channel"));
   TVTChannel added = source;
