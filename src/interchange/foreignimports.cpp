@@ -68,12 +68,12 @@ void ForeignImports::addFileReport(ImportReport& into, const ImportReport& file,
     into.skip(0, QStringLiteral("%1: no programming was found in the file").arg(fileName(path)));
 }
 
-void ForeignImports::finish(const ImportReport& report) {
+void ForeignImports::finish(const ImportReport& report, qint32 groupIndex) {
   store_.requestTreeRebuild();
   status_.setText(StatusBoard::MessagePanel, kReady);
   log_.log(QStringLiteral("import: %1").arg(report.summary()));
-  if (report.imported > 0)
-    Q_EMIT imported(-1);
+  if (report.imported > 0 || groupIndex >= 0)
+    Q_EMIT imported(groupIndex);
 }
 
 std::optional<ImportReport> ForeignImports::importMemFiles(const QStringList& paths) {
@@ -168,10 +168,7 @@ mappedtext::Imported ForeignImports::importMapped(const QStringList& lines,
   EditHistory::Scope step(history_, QStringLiteral("Import Text File"));
   mappedtext::Imported done =
       mappedtext::importCSV(store_, lines, how, target, capabilitiesFor(model_), log_);
-  store_.requestTreeRebuild();
-  status_.setText(StatusBoard::MessagePanel, kReady);
-  log_.log(QStringLiteral("import: %1").arg(done.report.summary()));
-  Q_EMIT imported(done.groupIndex);
+  finish(done.report, done.groupIndex);
   return done;
 }
 

@@ -51,7 +51,8 @@ private:
   std::optional<QByteArray> readFile(const QString& path, bool tell);
   // Appends the report of one file of several, its lines named by the file.
   static void addFileReport(ImportReport& into, const ImportReport& file, const QString& path);
-  void finish(const ImportReport& report);
+  // Rebuilds the tree, tells the status line and the log, and reports what was added.
+  void finish(const ImportReport& report, qint32 groupIndex = -1);
   // Shows the summary of an import that read anything; false when none did.
   bool tell(const std::optional<ImportReport>& report);
 
