@@ -98,6 +98,23 @@ CommandLine groupLine(const TVTGroup& g, qint32 index) {
   return line;
 }
 
+CommandLine systemLockoutLine(qint32 index, qint32 lockout, const WriteLayout& layout) {
+  CommandLine line(QStringLiteral("SIN"));
+  line.number(QStringLiteral("index"), index).empty().empty().empty();
+  bit(line, QStringLiteral("lockout"), lockout);
+  const int tail = layout.records == RecordLayout::Small ? 4 : layout.advanced() ? 13 : 6;
+  for (int i = 0; i < tail; ++i)
+    line.empty();
+  return line;
+}
+
+CommandLine groupLockoutLine(qint32 index, qint32 lockout) {
+  CommandLine line(QStringLiteral("GIN"));
+  line.number(QStringLiteral("index"), index).empty().empty();
+  bit(line, QStringLiteral("lockout"), lockout);
+  return line;
+}
+
 CommandLine channelLine(const TVTChannel& c, qint32 index, const WriteLayout& layout,
                         bool forceAttenuation) {
   CommandLine line(QStringLiteral("CIN"));

@@ -38,6 +38,12 @@ CommandLine siteLine(const TVTSite& site, qint32 index, const WriteLayout& layou
                      bool forceAttenuation);
 CommandLine bandplanLine(const TVTBandplan& plan, qint32 owner);
 
+// The short writes that change only a record's lockout: every other field is left empty,
+// which the scanner takes as "keep". A system's line ends with the empty fields its layout
+// has after the lockout (4 on the small hand-helds, 13 with command set 2, else 6).
+CommandLine systemLockoutLine(qint32 index, qint32 lockout, const WriteLayout& layout);
+CommandLine groupLockoutLine(qint32 index, qint32 lockout);
+
 // The trunk record of a system of systemType. With command set 1 the system's bandplan
 // (nullptr when it has none) goes into the record. Motorola type 2 systems always get
 // fleet map 16.

@@ -160,9 +160,10 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
            (QStringList{"&Open...", "&Save...", "-", "New &System", "New &Group", "New Si&te",
                         "&Delete", "-", "&Clear", "-", "Find &Duplicates", "Sea&rch...", "-",
                         "&Read from Scanner...", "&Write to Scanner..."}));
-  QCOMPARE(entries(menu("mnuTools")).mid(0, 6),
+  QCOMPARE(entries(menu("mnuTools")).mid(0, 9),
            (QStringList{"&Left Align Alpha Tags", "&Right Align Alpha Tags", "&Centre Alpha Tags",
-                        "Generate &Block...", "&Duplex Frequency...", "-"}));
+                        "Generate &Block...", "&Duplex Frequency...", "-", "Manage &Lockouts...",
+                        "Unlock All Group &Quick Keys", "-"}));
   QCOMPARE(entries(menu("mnuEdit")),
            (QStringList{"&Undo", "&Redo", "-", "&Copy Rows", "Cu&t Rows", "&Paste Rows", "-",
                         "Paste C&hannels...", "Paste &RadioReference Page..."}));

@@ -12,10 +12,10 @@
 #include "simscanner.h"
 
 #include <QRandomGenerator>
-#include <QTest>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <algorithm>
 #include <vector>
 

@@ -31,4 +31,16 @@ struct Rig {
   linktest::Core c;
 };
 
+// Wires a main window's own core to the rig's scanner and connects; true once ready() holds
+// (an action the connection enables).
+template <typename Window, typename Ready> bool connectWindow(Window& w, Rig& rig, Ready ready) {
+  using namespace std::chrono_literals;
+  VantorCore& core = w.core();
+  core.settings().setValue("ConnectMethod", 0);
+  core.settings().setValue("SerialPort", rig.scanner.device());
+  core.settings().setValue("SerialBaud", "115200");
+  core.applyLinkSettings();
+  return core.link().connectScanner() && waitUntil(ready, 20s);
+}
+
 } // namespace transfertest

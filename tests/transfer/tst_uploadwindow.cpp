@@ -45,13 +45,7 @@ private slots:
 
 // The window's core is its own: the rig's scanner is wired to it.
 bool connectWindow(TfrmMain& w, Rig& rig) {
-  VantorCore& core = w.core();
-  core.settings().setValue("ConnectMethod", 0);
-  core.settings().setValue("SerialPort", rig.scanner.device());
-  core.settings().setValue("SerialBaud", "115200");
-  core.applyLinkSettings();
-  return core.link().connectScanner() &&
-         waitUntil([&] { return w.mnuProgrammingWrite->isEnabled(); }, 20s);
+  return transfertest::connectWindow(w, rig, [&] { return w.mnuProgrammingWrite->isEnabled(); });
 }
 
 void TestUploadWindow::writesTheChosenSystems() {

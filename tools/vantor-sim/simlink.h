@@ -40,6 +40,8 @@ public:
   LinkSession(Scanner* scanner, Framing framing, const Faults& faults, QObject* parent = nullptr);
 
   void setPacing(int baud, int latencyMs);
+  // Faults from now on; the counts of commands and replies they go by carry on.
+  void setFaults(const Faults& faults) { faults_ = faults; }
   // Called with every command line and every reply for --trace.
   void setTracer(std::function<void(const QByteArray& direction, const QByteArray&)> tracer) {
     tracer_ = std::move(tracer);

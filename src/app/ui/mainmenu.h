@@ -31,6 +31,7 @@ public:
     Radio,               // the scanner's status and lists
     RadioSearch,         // the scanner's search settings
     ToolsProgramming,    // names, blocks and duplex help
+    ToolsLockouts,       // lockouts of systems and groups, group quick keys
     ToolsRadioReference, // the RadioReference database
     LoggingSwitches,     // what is logged and kept
     LoggingFiles,        // the logs' files

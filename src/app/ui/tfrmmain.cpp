@@ -31,6 +31,7 @@
 #include "recording/ui/recordingcontrols.h"
 #include "remote/ui/remotecontrols.h"
 #include "tfrmabout.h"
+#include "transfer/ui/lockoutcontrols.h"
 #include "transfer/ui/transfercontrols.h"
 
 #include <QAction>
@@ -211,6 +212,7 @@ void TfrmMain::buildFeatureControls() {
   interchangeControls = new InterchangeControls(*core_, *menu_, *programmingPage, this);
   foreignImportControls = new ForeignImportControls(*core_, *menu_, this, this);
   programmingToolsControls = new ProgrammingToolsControls(*core_, *menu_, *programmingPage, this);
+  lockoutControls = new LockoutControls(*core_, *menu_, this);
   radioReferenceControls = new RadioReferenceControls(*core_, *menu_, this);
   monitorControls = new MonitorControls(*core_, *menu_, *vfoBar, *statusBar(), this);
   monitorControls->attachGrid(lstPrg);

@@ -32,6 +32,7 @@ class MainMenu;
 class LogControls;
 class EditingControls;
 class ForeignImportControls;
+class LockoutControls;
 class ProgrammingToolsControls;
 class InterchangeControls;
 class RadioReferenceControls;
@@ -94,6 +95,7 @@ public:
   InterchangeControls* interchangeControls = nullptr;
   ForeignImportControls* foreignImportControls = nullptr;
   ProgrammingToolsControls* programmingToolsControls = nullptr;
+  LockoutControls* lockoutControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
