@@ -64,6 +64,8 @@ Qt::ItemFlags LockoutListModel::flags(const QModelIndex& index) const {
 }
 
 QVariant LockoutListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Name)
+    return tr("Ticked: locked out");
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
     return QAbstractTableModel::headerData(section, orientation, role);
   switch (section) {

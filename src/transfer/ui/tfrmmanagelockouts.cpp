@@ -67,6 +67,7 @@ TfrmManageLockouts::TfrmManageLockouts(LockoutChanges& changes, bool connected, 
   split->addWidget(lstSysGrp);
   split->addWidget(lstLockouts);
   split->setStretchFactor(1, 2);
+  split->setSizes({220, 480});
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(chkUpdate);
   bottom->addStretch();
