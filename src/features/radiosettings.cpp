@@ -2,11 +2,12 @@
 
 #include "base/debuglog.h"
 #include "files/settings.h"
+#include "link/commandline.h"
 #include "link/linklease.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
-#include "model/scannermodel.h"
 #include "link/systemtailprobe.h"
+#include "model/scannermodel.h"
 
 #include <QLocale>
 #include <cmath>
@@ -265,12 +266,24 @@ bool RadioSettings::refresh() {
   return true;
 }
 
+// One line per frequency, each an eight-digit scanner frequency: a frequency the list got
+// from a garbled reply is logged and left out rather than sent.
+void RadioSettings::queueLockoutLines(const QString& code, const QStringList& frequencies) {
+  for (const QString& f : frequencies) {
+    const CommandLine line = CommandLine(code).frequency(QStringLiteral("frequency"), f, false);
+    if (const std::optional<QString> text = line.text())
+      queue(*text);
+    else
+      log_.log(QStringLiteral("radioSettings(): Not sent: ") + code + QStringLiteral(" for ") + f +
+               QStringLiteral(" (") + line.error() + QLatin1Char(')'));
+  }
+}
+
 bool RadioSettings::addLockouts(const QStringList& frequencies) {
   if (!ready(kLockouts, true))
     return false;
   queue(QStringLiteral("PRG"));
-  for (const QString& f : frequencies)
-    queue(QStringLiteral("LOF,") + f);
+  queueLockoutLines(QStringLiteral("LOF"), frequencies);
   leaveAfterLockouts_ = true;
   queueLockoutRead();
   return true;
@@ -280,8 +293,7 @@ bool RadioSettings::removeLockouts(const QStringList& frequencies) {
   if (!ready(kLockouts, true))
     return false;
   queue(QStringLiteral("PRG"));
-  for (const QString& f : frequencies)
-    queue(QStringLiteral("ULF,") + f);
+  queueLockoutLines(QStringLiteral("ULF"), frequencies);
   leaveAfterLockouts_ = true;
   queueLockoutRead();
   return true;

@@ -109,6 +109,7 @@ Q_SIGNALS:
   void batteryChanged(const BatteryReading& reading);
 
 private:
+  void queueLockoutLines(const QString& code, const QStringList& frequencies);
   void scannerConnected();
   void queueBody();
   void queueLockoutRead();

@@ -3,8 +3,8 @@
 // the battery formulas with their thresholds and warning.
 
 #include "features/radiosettings.h"
-#include "link/systemtailprobe.h"
 #include "link/linklease.h"
+#include "link/systemtailprobe.h"
 #include "linkfixture.h"
 #include "model/modelcapabilities.h"
 #include "simfill.h"
@@ -238,9 +238,12 @@ void TestRadioSettings::lockoutsAddAndRemove() {
   QCOMPARE(rig.settings().refusal(), QString("The global lockout list is still being read. Try "
                                              "again when it has been read."));
   QVERIFY(rig.settle());
-  QVERIFY(rig.settings().addLockout("04601250"));
+  // A text that is no scanner frequency never becomes a line, whatever it carries.
+  QVERIFY(rig.settings().addLockouts({"04601250", "0155,EPG", "1550000"}));
   QVERIFY(rig.settle());
   QCOMPARE(rig.settings().lockouts(), QStringList({"01550000", "04601250"}));
+  QVERIFY(rig.c.logged().contains("radioSettings(): Not sent: LOF for 0155,EPG (frequency is "
+                                  "not a frequency: \"0155,EPG\")"));
   QVERIFY(!rig.scanner.scanner.programming());
   QVERIFY(rig.settings().removeLockouts({"01550000"}));
   QVERIFY(rig.settle());
