@@ -12,6 +12,7 @@
 #include "link/scannerlink.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "programmingmode.h"
 #include "transferchain.h"
 #include "transferstart.h"
 
@@ -74,12 +75,7 @@ void Downloader::enterProgramming() {
 }
 
 void Downloader::leaveProgramming() {
-  if (!c_.link.radioConnected())
-    return;
-  c_.link.queueCommand(QStringLiteral("EPG"));
-  log(QStringLiteral("PROGRAMMING: Complete."));
-  if (c_.settings.transfer().postProgramming == 0)
-    c_.link.queueCommand(QStringLiteral("KEY,H,P"));
+  leaveProgrammingMode(c_);
 }
 
 bool Downloader::request(const QString& code, qint32 index, qint32& var) {

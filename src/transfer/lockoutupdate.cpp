@@ -10,6 +10,7 @@
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
 #include "model/programmingstore.h"
+#include "programmingmode.h"
 #include "transferstart.h"
 #include "uploadlines.h"
 
@@ -209,10 +210,7 @@ void LockoutUpdate::leaveProgramming(bool completed) {
   }
   if (!c_.link.radioConnected())
     return;
-  c_.link.queueCommand(QStringLiteral("EPG"));
-  log(QStringLiteral("PROGRAMMING: Complete."));
-  if (c_.settings.transfer().postProgramming == 0)
-    c_.link.queueCommand(QStringLiteral("KEY,H,P"));
+  leaveProgrammingMode(c_);
   // Programming mode is left before anything else talks to the scanner.
   if (queue)
     waitUntil([&] { return !c_.link.radioConnected() || !c_.link.queue() || queue->isIdle(); },

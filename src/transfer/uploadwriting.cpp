@@ -12,6 +12,7 @@
 #include "link/scannerlink.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "programmingmode.h"
 #include "upload.h"
 #include "uploadindexes.h"
 #include "uploadlines.h"
@@ -381,12 +382,7 @@ void Uploader::tidyUp(bool completed) {
   log(QStringLiteral("sendPrg(): radioBase: now=") + n(store.baseIndex));
   if (queue)
     queue->setHoldOffTimeout(false);
-  if (c_.link.radioConnected()) {
-    c_.link.queueCommand(QStringLiteral("EPG"));
-    log(QStringLiteral("PROGRAMMING: Complete."));
-    if (c_.settings.transfer().postProgramming == 0)
-      c_.link.queueCommand(QStringLiteral("KEY,H,P"));
-  }
+  leaveProgrammingMode(c_);
   c_.status.setText(StatusBoard::MessagePanel, oldStatus_);
   c_.status.progressSet(0);
   // Programming mode is left before anything else talks to the scanner.

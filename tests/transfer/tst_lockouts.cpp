@@ -52,10 +52,26 @@ struct Received {
   QStringList all;
 };
 
-// The scanner's programming read, so that its records carry the read-from-scanner mark.
-bool download(Rig& rig) {
-  Downloader d(rig.c.core.transfers());
-  return d.dnldPrg() == Downloader::Result::Fetched && linktest::settled(rig.c.core);
+// A scanner holding the test memory, connected, its programming read so that the records
+// carry the read-from-scanner mark.
+struct ReadScanner {
+  explicit ReadScanner(const QString& model, const vsim::Faults& faults = {})
+      : rig(model, faults), at(build(rig.sim())) {}
+  bool read() {
+    if (!rig.connect())
+      return false;
+    Downloader d(rig.c.core.transfers());
+    return d.dnldPrg() == Downloader::Result::Fetched && linktest::settled(rig.c.core);
+  }
+  Rig rig;
+  const Scanned at;
+};
+
+// Alpha and its group "Alpha 2" locked out, Charlie unlocked.
+void changeThree(LockoutChanges& changes, const ProgrammingStore& store) {
+  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Alpha"), true);
+  changes.setLockedOut(entryNamed(changes, indexOf(store, "Alpha"), "Alpha 2"), true);
+  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Charlie"), false);
 }
 
 } // namespace
@@ -87,10 +103,10 @@ void TestLockouts::writesOnlyTheChangedLockouts_data() {
 void TestLockouts::writesOnlyTheChangedLockouts() {
   QFETCH(QString, model);
   QFETCH(QString, tail);
-  Rig rig(model);
-  const Scanned at = build(rig.sim());
-  QVERIFY(rig.connect());
-  QVERIFY(download(rig));
+  ReadScanner scanner(model);
+  QVERIFY(scanner.read());
+  Rig& rig = scanner.rig;
+  const Scanned& at = scanner.at;
   QMap<int, QString> expected = memoryState(rig.memory());
   Received received(rig.scanner.session);
 
@@ -134,10 +150,10 @@ void TestLockouts::writesOnlyTheChangedLockouts() {
 }
 
 void TestLockouts::recordsNotReadFromTheScannerWaitForTheUpload() {
-  Rig rig("BCD396T");
-  const Scanned at = build(rig.sim());
-  QVERIFY(rig.connect());
-  QVERIFY(download(rig));
+  ReadScanner scanner("BCD396T");
+  QVERIFY(scanner.read());
+  Rig& rig = scanner.rig;
+  const Scanned& at = scanner.at;
   ProgrammingStore& store = rig.store();
   const int local = store.addSystem("CNV", "Delta");
   const QMap<int, QString> before = memoryState(rig.memory());
@@ -172,18 +188,15 @@ void TestLockouts::aRefusedWriteStopsAndSaysWhatWasWritten() {
   const Scanned at = build(probe);
   vsim::Faults faults;
   faults.errorOn << QString("GIN,%1,,,1").arg(at.alpha2);
-  Rig rig("BCD996T", faults);
-  build(rig.sim());
-  QVERIFY(rig.connect());
-  QVERIFY(download(rig));
+  ReadScanner scanner("BCD996T", faults);
+  QVERIFY(scanner.read());
+  Rig& rig = scanner.rig;
   QMap<int, QString> expected = memoryState(rig.memory());
   Received received(rig.scanner.session);
 
   ProgrammingStore& store = rig.store();
   LockoutChanges changes(store, rig.c.core.debugLog());
-  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Alpha"), true);
-  changes.setLockedOut(entryNamed(changes, indexOf(store, "Alpha"), "Alpha 2"), true);
-  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Charlie"), false);
+  changeThree(changes, store);
   LockoutUpdate update(rig.c.core.transfers());
   QCOMPARE(update.changeLockout(changes.list()), LockoutUpdate::Result::Failed);
   QVERIFY(rig.c.waitIdle());
@@ -228,10 +241,10 @@ void TestLockouts::faultsEndExactOrSayWhatIsUnconfirmed_data() {
 
 void TestLockouts::faultsEndExactOrSayWhatIsUnconfirmed() {
   QFETCH(vsim::Faults, faults);
-  Rig rig("BCD996T");
-  const Scanned at = build(rig.sim());
-  QVERIFY(rig.connect());
-  QVERIFY(download(rig));
+  ReadScanner scanner("BCD996T");
+  QVERIFY(scanner.read());
+  Rig& rig = scanner.rig;
+  const Scanned& at = scanner.at;
   const QMap<int, QString> before = memoryState(rig.memory());
   // The counts of the faults that end the conversation start with the update.
   vsim::LinkSession& session = rig.scanner.session;
@@ -244,9 +257,7 @@ void TestLockouts::faultsEndExactOrSayWhatIsUnconfirmed() {
 
   ProgrammingStore& store = rig.store();
   LockoutChanges changes(store, rig.c.core.debugLog());
-  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Alpha"), true);
-  changes.setLockedOut(entryNamed(changes, indexOf(store, "Alpha"), "Alpha 2"), true);
-  changes.setLockedOut(entryNamed(changes, LockoutChanges::kAllSystems, "Charlie"), false);
+  changeThree(changes, store);
   LockoutUpdate update(rig.c.core.transfers());
   const LockoutUpdate::Result result = update.changeLockout(changes.list());
   QVERIFY(result == LockoutUpdate::Result::Written || result == LockoutUpdate::Result::Failed);
