@@ -2,15 +2,13 @@
 
 #include "base/debuglog.h"
 #include "link/commandline.h"
-#include "link/linklease.h"
 #include "link/replycache.h"
 #include "link/responsedispatcher.h"
-#include "link/scannerlink.h"
 #include "model/codes.h"
 #include "model/scannermodel.h"
+#include "settingsexchange.h"
 
 #include <QLocale>
-#include <utility>
 
 namespace {
 
@@ -118,15 +116,12 @@ QString pauseOf(int item) {
 
 SearchSettings::SearchSettings(ScannerLink& link, ResponseDispatcher& replies,
                                const ScannerModel& model, DebugLog& log, QObject* parent)
-    : QObject(parent), link_(link), replies_(replies), model_(model), log_(log) {
+    : QObject(parent), replies_(replies), model_(model), log_(log),
+      exchange_(
+          new SettingsExchange(link, replies, log, QStringLiteral("searchSettings()"), this)) {
   connect(&replies, &ResponseDispatcher::settingReceived, this, &SearchSettings::settingReply);
   connect(&replies, &ResponseDispatcher::slotReceived, this, &SearchSettings::slotReply);
-  connect(&replies, &ResponseDispatcher::requestAnswered, this, &SearchSettings::answered);
-  // Lines a lost link never answers are not waited for.
-  connect(&link, &ScannerLink::disconnecting, this, [this] {
-    awaiting_.clear();
-    refused_.clear();
-  });
+  connect(exchange_, &SettingsExchange::writeAnswered, this, &SearchSettings::writeAnswered);
   for (int n = 0; n < kServiceSearches; ++n)
     service_[size_t(n)].Index = serviceNumber(n);
 }
@@ -229,46 +224,12 @@ void SearchSettings::slotReply(const QString& code, int slot, const QStringList&
 }
 
 bool SearchSettings::refuse(const QString& why) {
-  refusal_ = why;
-  log_.log(QStringLiteral("searchSettings(): Refused: ") + why);
-  return false;
+  return exchange_->refuse(why);
 }
 
 bool SearchSettings::send(const QString& what, const QStringList& lines) {
-  if (!link_.radioConnected())
-    return refuse(QStringLiteral("The scanner is not connected."));
-  if (!link_.lease().claim(what))
-    return refuse(link_.lease().busyMessage());
-  refusal_.clear();
-  // The link was free, so the scanner has had its time: lines still unanswered never will be.
-  if (!awaiting_.isEmpty()) {
-    refused_ << awaiting_;
-    awaiting_.clear();
-    Q_EMIT writeAnswered(std::exchange(refused_, {}));
-  }
-  link_.queueCommand(QStringLiteral("PRG"));
-  for (const QString& line : lines) {
-    link_.queueCommand(line);
-    // A write (a line with values) is checked against the scanner's answer.
-    if (line.contains(QLatin1Char(',')) && what == kWrite)
-      awaiting_ << line;
-  }
-  link_.queueCommand(QStringLiteral("EPG"));
-  link_.releaseWhenIdle(what);
-  return true;
-}
-
-void SearchSettings::answered(const QString& request, const QString& code, const QString& payload) {
-  const qsizetype at = awaiting_.indexOf(request);
-  if (at < 0)
-    return;
-  awaiting_.removeAt(at);
-  if (code == QLatin1String("ERR") || payload != QLatin1String("OK")) {
-    log_.log(QStringLiteral("searchSettings(): The scanner refused ") + request);
-    refused_ << request;
-  }
-  if (awaiting_.isEmpty())
-    Q_EMIT writeAnswered(std::exchange(refused_, {}));
+  return exchange_->send(
+      what == kWrite ? SettingsExchange::Kind::Write : SettingsExchange::Kind::Read, what, lines);
 }
 
 bool SearchSettings::readSearch() {
@@ -431,4 +392,8 @@ bool SearchSettings::writeScreenBands(const std::array<TVTScreenBand, kScreenBan
   }
   bands_ = bands;
   return send(kWrite, lines);
+}
+
+QString SearchSettings::refusal() const {
+  return exchange_->refusal();
 }

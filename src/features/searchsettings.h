@@ -15,6 +15,7 @@
 class DebugLog;
 class ResponseDispatcher;
 class ScannerLink;
+class SettingsExchange;
 struct ScannerModel;
 
 struct SearchCloseCallSettings {
@@ -127,7 +128,7 @@ public:
   bool writeServiceSearches(const std::array<TVTServiceSearch, kServiceSearches>& searches);
   bool writeScreenBands(const std::array<TVTScreenBand, kScreenBands>& bands);
 
-  QString refusal() const { return refusal_; }
+  QString refusal() const;
 
 Q_SIGNALS:
   // A reply came in: the windows showing it refill.
@@ -146,16 +147,12 @@ private:
   // Queues lines between PRG and EPG under the link's lease.
   bool send(const QString& what, const QStringList& lines);
   bool refuse(const QString& why);
-  void answered(const QString& request, const QString& code, const QString& payload);
 
-  ScannerLink& link_;
   ResponseDispatcher& replies_;
   const ScannerModel& model_;
   DebugLog& log_;
   std::array<TVTCustomSearch, kCustomSearches> custom_{};
   std::array<TVTServiceSearch, kServiceSearches> service_{};
   std::array<TVTScreenBand, kScreenBands> bands_{};
-  QString refusal_;
-  QStringList awaiting_; // the write lines not yet answered
-  QStringList refused_;
+  SettingsExchange* exchange_;
 };
