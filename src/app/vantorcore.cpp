@@ -4,6 +4,8 @@
 #include "base/prompter.h"
 #include "features/radiosettings.h"
 #include "features/searchsettings.h"
+#include "features/toneoutsettings.h"
+#include "features/weathersettings.h"
 #include "files/commandsetconversion.h"
 #include "files/nativefile.h"
 #include "files/profilefile.h"
@@ -74,7 +76,9 @@ VantorCore::VantorCore(Prompter* prompter, QObject* parent)
       remotePanel_(
           new RemotePanel(*keyCommands_, *link_, *dispatcher_, model_, *status_, *log_, this)),
       macroRecorder_(new MacroRecorder(*link_, *log_, this)),
-      searchSettings_(new SearchSettings(*link_, *dispatcher_, model_, *log_, this)) {
+      searchSettings_(new SearchSettings(*link_, *dispatcher_, model_, *log_, this)),
+      weatherSettings_(new WeatherSettings(*link_, *dispatcher_, model_, *log_, this)),
+      toneOutSettings_(new ToneOutSettings(*link_, *dispatcher_, model_, *log_, this)) {
   Q_ASSERT(prompter_);
   connect(store_, &ProgrammingStore::treeRebuildRequested, browser_,
           [this](ProgrammingStore::TreeRebuild how) { browser_->rebuildTree(how); });
@@ -229,9 +233,9 @@ void VantorCore::paramOpen(const QString& path) {
 }
 
 QString VantorCore::writeIntegrityDump(const QString& caption) {
-  const QStringList lines =
-      IndexIntegrity(*store_, log_).integrityDump(programmingTools_->splits().dumpLines(),
-                                                  QLatin1String(kVantorVersion), caption);
+  const QStringList lines = IndexIntegrity(*store_, log_)
+                                .integrityDump(programmingTools_->splits().dumpLines(),
+                                               QLatin1String(kVantorVersion), caption);
   const QString path = QDir(dataFolder()).filePath(QStringLiteral("vtdump.txt"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -28,6 +28,8 @@ class ProgrammingTools;
 class GridClipboard;
 class RrPagePaste;
 class SearchSettings;
+class ToneOutSettings;
+class WeatherSettings;
 class KeyCommands;
 class MacroRecorder;
 class RemotePanel;
@@ -84,6 +86,9 @@ public:
   KeyCommands& keyCommands() { return *keyCommands_; }
   // The search, close-call, custom and service search and screen band settings.
   SearchSettings& searchSettings() { return *searchSettings_; }
+  // The weather settings with the SAME groups, and the tone-outs.
+  WeatherSettings& weatherSettings() { return *weatherSettings_; }
+  ToneOutSettings& toneOutSettings() { return *toneOutSettings_; }
   RemotePanel& remotePanel() { return *remotePanel_; }
   MacroRecorder& macroRecorder() { return *macroRecorder_; }
   // Where the settings are kept, for what keeps its own values there (the macros).
@@ -221,4 +226,6 @@ private:
   RemotePanel* remotePanel_;
   MacroRecorder* macroRecorder_;
   SearchSettings* searchSettings_;
+  WeatherSettings* weatherSettings_;
+  ToneOutSettings* toneOutSettings_;
 };

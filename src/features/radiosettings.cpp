@@ -138,10 +138,8 @@ void RadioSettings::queueBody() {
     queue(QStringLiteral("P25"));
   if (model.commandSet != AdvancedBase)
     queue(QStringLiteral("BLT"));
-  // Weather and SAME groups.
-  queue(QStringLiteral("WXS"));
-  if (caps.weatherPriorityOnly)
-    queue(QStringLiteral("WPR"));
+  // Weather (the models with only the weather priority have no WXS) and SAME groups.
+  queue(caps.weatherPriorityOnly ? QStringLiteral("WPR") : QStringLiteral("WXS"));
   for (int n = 1; n <= 5; ++n)
     queue(QStringLiteral("SGP,") + QString::number(n));
   // Tone-outs.

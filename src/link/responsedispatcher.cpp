@@ -565,6 +565,8 @@ void ResponseDispatcher::slotReply() {
   } else if (code == QLatin1String("SGP")) {
     log(QStringLiteral("gotWeather(): SAME index ") + QString::number(slot) +
         QStringLiteral(", grp ") + fields.value(0));
+    if (slot == 5)
+      log(QStringLiteral("gotWeather(): Reset to 0"));
   } else {
     log(QString::number(slot));
   }

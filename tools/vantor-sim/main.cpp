@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
   opt("silent-after", "Answer nothing after n commands.", "n");
   opt("poweroff-after", "Report POF and go quiet after n commands.", "n");
   opt("error-on", "Answer ERR to this command, exactly as sent (may be repeated).", "command");
+  opt("answer-on", "Answer COMMAND with REPLY instead of the scanner's reply (may be repeated).",
+      "command=reply");
   opt("menu-open", "Start with a menu open.");
   opt("capacity", "Memory size in records.", "n");
   opt("fill",
@@ -159,6 +161,15 @@ int main(int argc, char** argv) {
   faults.silentAfter = number(p, QStringLiteral("silent-after"));
   faults.powerOffAfter = number(p, QStringLiteral("poweroff-after"));
   faults.errorOn = p.values(QStringLiteral("error-on"));
+  for (const QString& pair : p.values(QStringLiteral("answer-on"))) {
+    const qsizetype eq = pair.indexOf(QLatin1Char('='));
+    if (eq <= 0) {
+      std::fprintf(stderr, "vantor-sim: --answer-on wants COMMAND=REPLY, not %s\n",
+                   qPrintable(pair));
+      return 2;
+    }
+    faults.answerOn.insert(pair.left(eq), pair.mid(eq + 1));
+  }
   const int baud = number(p, QStringLiteral("baud"));
   const int latency = number(p, QStringLiteral("latency"));
   const bool tracing = p.isSet(QStringLiteral("trace"));

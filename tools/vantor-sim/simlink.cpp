@@ -62,8 +62,10 @@ void LinkSession::handleLine(const QByteArray& line) {
     schedule(frame(QByteArrayLiteral("VTR,NOPERM")), 0);
     return;
   }
-  const QByteArray reply = faults_.errorOn.contains(QString::fromLatin1(line))
-                               ? QByteArrayLiteral("ERR")
+  const QString command = QString::fromLatin1(line);
+  const QByteArray reply = faults_.errorOn.contains(command) ? QByteArrayLiteral("ERR")
+                           : faults_.answerOn.contains(command)
+                               ? faults_.answerOn.value(command).toLatin1()
                                : scanner_->handle(line);
   if (reply.isEmpty())
     return; // powered off

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -26,6 +27,9 @@ struct Faults {
   int silentAfter = 0;   // no replies at all after this many commands
   int powerOffAfter = 0; // after this many commands the scanner reports POF and goes quiet
   QStringList errorOn;   // these commands, exactly as sent, are answered "ERR"
+  // These commands, exactly as sent, get this reply instead of the scanner's (a firmware
+  // that answers otherwise); the scanner does not see them.
+  QHash<QString, QString> answerOn;
 };
 
 enum class Framing {

@@ -246,15 +246,16 @@ Scanner::Scanner(const Profile& profile) : profile_(profile), memory_(profile.ca
       bbs.entries << i;
     add(bbs);
   }
-  if (!small) {
-    FeatureDef sgp{QStringLiteral("SGP"), {1, 2, 3, 4, 5}, false, true, {}, {}};
-    sgp.rules << QStringLiteral("text:16");
+  // Every model keeps the five SAME groups; the small hand-helds have no tone-outs.
+  FeatureDef sgp{QStringLiteral("SGP"), {1, 2, 3, 4, 5}, false, true, {}, {}};
+  sgp.rules << QStringLiteral("text:16");
+  sgp.defaults << QString();
+  for (int i = 0; i < 8; ++i) {
+    sgp.rules << QStringLiteral("fips");
     sgp.defaults << QString();
-    for (int i = 0; i < 8; ++i) {
-      sgp.rules << QStringLiteral("fips");
-      sgp.defaults << QString();
-    }
-    add(sgp);
+  }
+  add(sgp);
+  if (!small) {
     FeatureDef ton{
         QStringLiteral("TON"),
         {},

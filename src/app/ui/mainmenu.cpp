@@ -21,7 +21,7 @@ MainMenu::MainMenu(QMenuBar* bar, QObject* parent) : QObject(parent) {
        "mnuProgramming",
        {Place::ProgrammingFile, Place::ProgrammingRecords, Place::ProgrammingEdit,
         Place::ProgrammingFind, Place::ProgrammingScanner}},
-      {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio, Place::RadioSearch}},
+      {QT_TR_NOOP("&Radio"), "mnuRadio", {Place::Radio, Place::RadioSearch, Place::RadioAlerts}},
       {QT_TR_NOOP("&Tools"),
        "mnuTools",
        {Place::ToolsProgramming, Place::ToolsLockouts, Place::ToolsRadioReference}},

@@ -30,6 +30,7 @@ public:
     ProgrammingScanner,  // read from and write to the scanner
     Radio,               // the scanner's status and lists
     RadioSearch,         // the scanner's search settings
+    RadioAlerts,         // weather alerts and tone-outs
     ToolsProgramming,    // names, blocks and duplex help
     ToolsLockouts,       // lockouts of systems and groups, group quick keys
     ToolsRadioReference, // the RadioReference database

@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "features/ui/radiocontrols.h"
 #include "features/ui/searchcontrols.h"
+#include "features/ui/weathercontrols.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
 #include "files/settings.h"
@@ -201,6 +202,7 @@ void TfrmMain::buildFeatureControls() {
   frmLockouts = radio->lockoutsWindow;
 
   searchControls = new SearchControls(*core_, *menu_, this);
+  weatherControls = new WeatherControls(*core_, *menu_, this);
 
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));

@@ -33,6 +33,7 @@ class LogControls;
 class EditingControls;
 class ForeignImportControls;
 class LockoutControls;
+class WeatherControls;
 class ProgrammingToolsControls;
 class InterchangeControls;
 class RadioReferenceControls;
@@ -96,6 +97,7 @@ public:
   ForeignImportControls* foreignImportControls = nullptr;
   ProgrammingToolsControls* programmingToolsControls = nullptr;
   LockoutControls* lockoutControls = nullptr;
+  WeatherControls* weatherControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
