@@ -8,14 +8,60 @@
 #include "cli/linkoptions.h"
 #include "cli/terminalprompter.h"
 #include "features/radiosettings.h"
+#include "features/toneoutsettings.h"
+#include "features/weathersettings.h"
 #include "link/commandqueue.h"
+#include "link/replycache.h"
 #include "link/responsedispatcher.h"
 #include "link/scannerlink.h"
+#include "model/codes.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
 
 namespace {
+
+QString bit(bool on) {
+  return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The weather settings, the SAME groups ("name" and the codes set) and the tone-outs
+// ("name,frequency,modulation,tone A,tone B"), each only as far as the scanner reported it.
+void weatherReport(VantorCore& core, QStringList& out) {
+  const ReplyCache& d = core.dispatcher().cache();
+  const WeatherSettings& w = core.weatherSettings();
+  const WeatherOptions o = w.options();
+  if (!d.setting(QStringLiteral("WXS")).isEmpty()) {
+    out << QStringLiteral("weather_delay=") + o.delay
+        << QStringLiteral("weather_attenuation=") + bit(o.attenuation)
+        << QStringLiteral("weather_record=") + bit(o.record);
+  }
+  if (!d.setting(QStringLiteral("WXS")).isEmpty() || !d.setting(QStringLiteral("WPR")).isEmpty())
+    out << QStringLiteral("weather_priority=") + bit(o.priority);
+  const QMap<int, QStringList> groups = d.slotTable(QStringLiteral("SGP"));
+  for (int n = 1; n <= WeatherSettings::kGroups; ++n) {
+    if (!groups.contains(n))
+      continue;
+    const TVTWeather& g = w.groups()[size_t(n - 1)];
+    QStringList codes;
+    for (const QString& c : g.FIPS)
+      if (!c.isEmpty())
+        codes << c;
+    out << QStringLiteral("same_group_%1_name=").arg(n) + g.Name
+        << QStringLiteral("same_group_%1_fips=").arg(n) + codes.join(QLatin1Char(' '));
+  }
+  const QMap<int, QStringList> toneOuts = d.slotTable(QStringLiteral("TON"));
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+    if (!toneOuts.contains(n))
+      continue;
+    const TVTToneOut& t = core.toneOutSettings().entries()[size_t(n)];
+    const QString frequency =
+        t.Frequency == QLatin1String("00000000") ? QString() : scannerToDisplayFreq(t.Frequency);
+    out << QStringLiteral("tone_out_%1=").arg(n == 0 ? 10 : n) +
+               QStringList{t.Name, frequency, t.Modulation, t.ToneA, t.ToneB}.join(
+                   QLatin1Char(','));
+  }
+}
 
 // The name=value lines of what the last settings read stored.
 QStringList settingsReport(VantorCore& core) {
@@ -56,6 +102,7 @@ QStringList settingsReport(VantorCore& core) {
     line("battery_voltage", rs.battery().text);
   if (rs.lockoutsRead())
     line("global_lockouts", rs.lockouts().join(QLatin1Char(' ')));
+  weatherReport(core, out);
   return out;
 }
 
@@ -95,7 +142,8 @@ CliCommand settingsCommand() {
                          "name=value lines and disconnect.\nThe lines: model, firmware, key "
                          "beep, priority mode, battery save, automatic gain, opening message, "
                          "backlight, APCO mode and threshold, memory used, battery voltage, the "
-                         "global lockout list."),
+                         "global lockout list, the weather settings, the SAME groups and the "
+                         "tone-outs (rows 1 to 10, row 10 being entry 0)."),
           true,
           addLinkOptions,
           run};

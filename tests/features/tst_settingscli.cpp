@@ -29,7 +29,11 @@ void TestSettingsCli::settings_data() {
                                                    "opening_message_4=",
                                                    "battery_voltage=N/A",
                                                    "global_lockouts=01625000 04601250",
-                                                   "memory_used="}
+                                                   "memory_used=",
+                                                   "weather_delay=2",
+                                                   "weather_priority=0",
+                                                   "same_group_5_fips=",
+                                                   "tone_out_10=,,AUTO,0,0"}
                                     << QStringList{"backlight="};
   QTest::newRow("basic BCD396T")
       << "BCD396T"
@@ -41,7 +45,10 @@ void TestSettingsCli::settings_data() {
       << "SC230"
       << QStringList{"model=SC230", "key_beep=3",
                      "opening_message_2=", "global_lockouts=01625000 04601250", "battery_voltage="}
-      << QStringList{"auto_gain_analogue=", "opening_message_3=", "apco_mode="};
+      << QStringList{"auto_gain_analogue=", "opening_message_3=", "apco_mode=", "tone_out_"};
+  QTest::newRow("weather priority only, BC246T")
+      << "BC246T" << QStringList{"model=BC246T", "weather_priority=0", "same_group_1_name="}
+      << QStringList{"weather_delay=", "weather_record="};
 }
 
 void TestSettingsCli::settings() {
