@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,8 +21,11 @@ TfrmWeather::TfrmWeather(Prompter& prompter, QWidget* parent)
   chkAttenuation = check(QStringLiteral("chkAttenuation"), tr("&Attenuation"));
   chkPriority = check(QStringLiteral("chkPriority"), tr("Weather &priority"));
   chkRecord = check(QStringLiteral("chkRecord"), tr("&Record"));
-  g->addWidget(lblDelayTime_, 0, 0);
-  g->addWidget(txtDelayTime, 0, 1);
+  auto* delay = new QHBoxLayout;
+  delay->addWidget(lblDelayTime_);
+  delay->addWidget(txtDelayTime);
+  delay->addStretch();
+  g->addLayout(delay, 0, 0, 1, 2);
   g->addWidget(chkAttenuation, 1, 0, 1, 2);
   g->addWidget(chkPriority, 2, 0, 1, 2);
   g->addWidget(chkRecord, 3, 0, 1, 2);
@@ -33,7 +37,9 @@ TfrmWeather::TfrmWeather(Prompter& prompter, QWidget* parent)
     cmbGroup->addItem(tr("Group %1").arg(n));
   txtName = line(QStringLiteral("txtName"), 180);
   txtName->setMaxLength(16);
-  s->addWidget(new QLabel(tr("&Group:"), same), 0, 0);
+  auto* groupLabel = new QLabel(tr("&Group:"), same);
+  groupLabel->setBuddy(cmbGroup);
+  s->addWidget(groupLabel, 0, 0);
   s->addWidget(cmbGroup, 0, 1, 1, 3);
   auto* nameLabel = new QLabel(tr("&Name:"), same);
   nameLabel->setBuddy(txtName);
