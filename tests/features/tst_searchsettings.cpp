@@ -2,8 +2,8 @@
 // fills, round trips of one changed field per window, the step texts, and slot replies that
 // stay in their slots when one is refused.
 
+#include "featurerig.h"
 #include "features/searchsettings.h"
-#include "linkfixture.h"
 
 #include <QtTest>
 
@@ -12,26 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Rig {
-  explicit Rig(const QString& model, const vsim::Faults& faults = {})
-      : scanner(profile(model), faults) {
-    c.useSerial(scanner.device());
-    QObject::connect(&c.core.link(), &ScannerLink::commandQueued,
-                     [this](const QString& line) { queued << line; });
-  }
+struct Rig : featuretest::Rig {
+  using featuretest::Rig::Rig;
   SearchSettings& search() { return c.core.searchSettings(); }
-  vsim::Scanner& sim() { return scanner.scanner; }
-  bool settle() { return settled(c.core); }
-  bool connect() { return connectAndSettle(c.core); }
-  // Sets a value in the scanner itself, as its own keypad would.
-  void program(const QString& command) {
-    sim().handle("PRG");
-    QCOMPARE(QString::fromLatin1(sim().handle(command.toLatin1())).section(',', 1), QString("OK"));
-    sim().handle("EPG");
-  }
-  PtyScanner scanner;
-  Core c;
-  QStringList queued;
 };
 
 // Every value the scanner holds for these settings, as its replies give them.

@@ -10,8 +10,7 @@
 #include "features/ui/tfrmcustomsearch.h"
 #include "features/ui/tfrmsearchclocallsettings.h"
 #include "features/ui/tfrmservicesearch.h"
-#include "linkfixture.h"
-#include "whenready.h"
+#include "featurewindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -27,26 +26,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Main {
-  explicit Main(const QString& model) : scanner({}, model) {
-    useSerialPort(w.core(), scanner.device());
-  }
-  bool settle() { return settled(w.core()); }
-  bool connect() { return connectAndSettle(w.core()); }
+struct Main : featuretest::Main {
+  using featuretest::Main::Main;
   // Opens a window from its menu item, changes it and presses OK.
   void edit(QAction* item, QDialog* window, std::function<void()> change) {
-    whenReady([window] { return window->isVisible(); },
-              [window, change] {
-                change();
-                window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-              });
-    item->trigger();
+    inWindow(item, window, [window, change] {
+      change();
+      window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
   }
   SearchControls& controls() { return *w.searchControls; }
-  vsim::Scanner& sim() { return scanner.scanner; }
-  PtyScanner scanner;
-  ScriptedPrompter prompter;
-  TfrmMain w{&prompter};
 };
 
 } // namespace

@@ -4,14 +4,15 @@
 // settings on the models that only have that, replies that land in the slot their request
 // named after a broken read, and values that never become a line.
 
+#include "featurerig.h"
 #include "features/toneoutsettings.h"
 #include "features/weathersettings.h"
 #include "link/commandqueue.h"
-#include "linkfixture.h"
 
 #include <QtTest>
 
 using namespace linktest;
+using featuretest::groupsHeld;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
@@ -20,45 +21,11 @@ namespace {
 
 const QString kFireReply = "TON,1,Fire,01545000,FM,0,2,1,3,12345,,8800,,,1";
 
-struct Rig {
-  explicit Rig(const QString& model, const vsim::Faults& faults = {})
-      : scanner(profile(model), faults) {
-    c.useSerial(scanner.device());
-    scanner.session.setTracer([this](const QByteArray& direction, const QByteArray& line) {
-      if (direction == ">>")
-        received << QString::fromLatin1(line);
-    });
-  }
+struct Rig : featuretest::Rig {
+  using featuretest::Rig::Rig;
   WeatherSettings& weather() { return c.core.weatherSettings(); }
   ToneOutSettings& toneOuts() { return c.core.toneOutSettings(); }
-  vsim::Scanner& sim() { return scanner.scanner; }
-  bool settle() { return settled(c.core); }
-  bool connect() { return connectAndSettle(c.core); }
-  // Sets a value in the scanner itself, as its own keypad would.
-  void program(const QString& command) {
-    sim().handle("PRG");
-    QCOMPARE(QString::fromLatin1(sim().handle(command.toLatin1())).section(',', 1), QString("OK"));
-    sim().handle("EPG");
-  }
-  // The commands of that code the scanner received since the last clear.
-  QStringList receivedOf(const QString& code) const {
-    QStringList out;
-    for (const QString& line : received)
-      if (line == code || line.startsWith(code + ","))
-        out << line;
-    return out;
-  }
-  PtyScanner scanner;
-  Core c;
-  QStringList received;
 };
-
-QStringList groupsHeld(vsim::Scanner& s) {
-  QStringList out;
-  for (int n = 1; n <= 5; ++n)
-    out << s.setting("SGP", n);
-  return out;
-}
 
 } // namespace
 

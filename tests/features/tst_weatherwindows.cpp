@@ -7,58 +7,23 @@
 #include "features/ui/tfrmtoneout.h"
 #include "features/ui/tfrmweather.h"
 #include "features/ui/weathercontrols.h"
-#include "linkfixture.h"
-#include "whenready.h"
+#include "featurewindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QtTest>
 
-using namespace linktest;
+using featuretest::groupsHeld;
 
 namespace {
 
-struct Main {
-  explicit Main(const QString& model) : scanner({}, model) {
-    useSerialPort(w.core(), scanner.device());
-  }
-  bool settle() { return settled(w.core()); }
-  bool connect() { return connectAndSettle(w.core()); }
-  void program(const QString& command) {
-    sim().handle("PRG");
-    sim().handle(command.toLatin1());
-    sim().handle("EPG");
-  }
-  // Opens a window from its menu item and runs steps in it; the window is closed whatever
-  // happens.
-  void inWindow(QAction* item, QDialog* window, std::function<void()> steps) {
-    whenReady([window] { return window->isVisible(); },
-              [window, steps] {
-                const auto closed = qScopeGuard([window] {
-                  if (window->isVisible())
-                    window->reject();
-                });
-                steps();
-              });
-    item->trigger();
-  }
+struct Main : featuretest::Main {
+  using featuretest::Main::Main;
   WeatherControls& controls() { return *w.weatherControls; }
-  vsim::Scanner& sim() { return scanner.scanner; }
-  PtyScanner scanner;
-  ScriptedPrompter prompter;
-  TfrmMain w{&prompter};
 };
-
-QStringList groupsHeld(vsim::Scanner& s) {
-  QStringList out;
-  for (int n = 1; n <= 5; ++n)
-    out << s.setting("SGP", n);
-  return out;
-}
 
 } // namespace
 

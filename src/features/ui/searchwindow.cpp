@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +42,13 @@ void SearchWindow::ok() {
     return;
   }
   accept();
+}
+
+void SearchWindow::tableHeads(const QStringList& heads) {
+  for (int c = 0; c < heads.size(); ++c)
+    grid_->addWidget(new QLabel(heads[c], this), 0, c + 1);
+  for (int n = 1; n <= 10; ++n)
+    grid_->addWidget(new QLabel(QString::number(n), this), n, 0);
 }
 
 QCheckBox* SearchWindow::check(const QString& name, const QString& text) {

@@ -35,6 +35,11 @@ protected:
   QComboBox* combo(const QString& name, const QStringList& items);
   void ok();
 
+  // The row of a ten-entry table: entries 1 to 9 in rows 1 to 9, entry 0 in row 10.
+  static int rowOfEntry(int entry) { return entry == 0 ? 10 : entry; }
+  // Heads the columns of such a table (row 0) and numbers its rows.
+  void tableHeads(const QStringList& heads);
+
   // A frequency typed in display form, as the scanner's eight digits; an empty box or 0 is
   // "00000000". nullopt (with why) when it is no frequency the model receives.
   // The scanner's eight digits in display form; "00000000" (no frequency) as an empty box.

@@ -6,27 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-// The row a range is shown in: ranges 1..9 in rows 1..9, range 0 in row 10.
-int rowOf(int entry) {
-  return entry == 0 ? 10 : entry;
-}
-
-} // namespace
 
 TfrmCustomSearch::TfrmCustomSearch(Prompter& prompter, QWidget* parent)
     : SearchWindow(prompter, "TfrmCustomSearch", tr("Custom Search"), parent) {
   QGridLayout* g = grid();
   const QStringList heads{tr("Name"),  tr("Start"), tr("End"),  tr("Step"), tr("Mod"), tr("Att"),
                           tr("Delay"), tr("Hold"),  tr("Skip"), tr("CC"),   tr("L/O")};
-  for (int c = 0; c < heads.size(); ++c)
-    g->addWidget(new QLabel(heads[c], this), 0, c + 1);
+  tableHeads(heads);
   for (int entry = 0; entry < SearchSettings::kCustomSearches; ++entry) {
-    const int n = rowOf(entry);
+    const int n = rowOfEntry(entry);
     const auto name = [n](const char* stem) { return QLatin1String(stem) + QString::number(n); };
     Row& r = rows[size_t(entry)];
     r.txtName = line(name("txtName"), 140);
@@ -41,7 +30,6 @@ TfrmCustomSearch::TfrmCustomSearch(Prompter& prompter, QWidget* parent)
     r.chkDS = check(name("chkDS"));
     r.chkCC = check(name("chkCC"));
     r.chkLO = check(name("chkLO"));
-    g->addWidget(new QLabel(QString::number(n), this), n, 0);
     int c = 1;
     for (QWidget* w : std::initializer_list<QWidget*>{r.txtName, r.txtStart, r.txtEnd, r.cmbStep,
                                                       r.cmbMod, r.chkAtt, r.txtDelay, r.txtHold,
@@ -88,7 +76,7 @@ std::optional<TfrmCustomSearch::Searches> TfrmCustomSearch::values(const ModelCa
       if (why && !step)
         *why = tr("The step %1 is not a step.").arg(r.cmbStep->currentText());
       if (why)
-        *why = tr("Range %1: %2").arg(rowOf(entry)).arg(*why);
+        *why = tr("Range %1: %2").arg(rowOfEntry(entry)).arg(*why);
       return std::nullopt;
     }
     s.Lower = *lower;

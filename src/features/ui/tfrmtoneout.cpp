@@ -5,17 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-// The row an entry is shown in: entries 1..9 in rows 1..9, entry 0 in row 10.
-int rowOf(int entry) {
-  return entry == 0 ? 10 : entry;
-}
-
-} // namespace
 
 TfrmToneOut::TfrmToneOut(Prompter& prompter, QWidget* parent)
     : SearchWindow(prompter, "TfrmToneOut", tr("Tone-Out"), parent) {
@@ -23,10 +13,9 @@ TfrmToneOut::TfrmToneOut(Prompter& prompter, QWidget* parent)
   const QStringList heads{tr("Name"),  tr("Frequency"), tr("Mod"),         tr("Delay"),
                           tr("Alert"), tr("Level"),     tr("Tone A (Hz)"), tr("Tone B (Hz)"),
                           tr("Att"),   tr("Rec")};
-  for (int c = 0; c < heads.size(); ++c)
-    g->addWidget(new QLabel(heads[c], this), 0, c + 1);
+  tableHeads(heads);
   for (int entry = 0; entry < ToneOutSettings::kEntries; ++entry) {
-    const int n = rowOf(entry);
+    const int n = rowOfEntry(entry);
     const auto name = [n](const char* stem) { return QLatin1String(stem) + QString::number(n); };
     Row& r = rows[size_t(entry)];
     r.txtName = line(name("txtName"), 140);
@@ -40,7 +29,6 @@ TfrmToneOut::TfrmToneOut(Prompter& prompter, QWidget* parent)
     r.txtToneB = line(name("txtToneB"), 80);
     r.chkAtt = check(name("chkAtt"));
     r.chkRec = check(name("chkRec"));
-    g->addWidget(new QLabel(QString::number(n), this), n, 0);
     int c = 1;
     for (QWidget* w :
          std::initializer_list<QWidget*>{r.txtName, r.txtStart, r.cmbMod, r.txtDelay, r.cmbAlert,
@@ -75,7 +63,7 @@ std::optional<ToneOutSettings::Entries> TfrmToneOut::values(const ModelCapabilit
     TVTToneOut& t = out[size_t(entry)];
     const auto refuse = [&](const QString& reason) {
       if (why)
-        *why = tr("Tone-out %1: %2").arg(rowOf(entry)).arg(reason);
+        *why = tr("Tone-out %1: %2").arg(rowOfEntry(entry)).arg(reason);
       return std::nullopt;
     };
     QString frequencyWhy;
