@@ -124,6 +124,7 @@ public:
   RemotePanelSettings remotePanel() const;
   void setRemotePanel(const RemotePanelSettings& panel);
   EditingSettings editing() const;
+  void setEditing(const EditingSettings& editing);
   ProgrammingToolsSettings programmingTools() const;
   void setProgrammingTools(const ProgrammingToolsSettings& tools);
   // The proxy values are read only: the settings file or the configuration keeps them.

@@ -113,6 +113,10 @@ EditingSettings Settings::editing() const {
   return {flag(QStringLiteral("WarnBeforeDelete"))};
 }
 
+void Settings::setEditing(const EditingSettings& editing) {
+  setValue(QStringLiteral("WarnBeforeDelete"), editing.warnBeforeDelete);
+}
+
 ProgrammingToolsSettings Settings::programmingTools() const {
   return {text(QStringLiteral("SplitsFile"))};
 }

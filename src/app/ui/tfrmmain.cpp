@@ -3,6 +3,7 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
+#include "features/ui/locationspage.h"
 #include "features/ui/radiocontrols.h"
 #include "features/ui/searchcontrols.h"
 #include "features/ui/weathercontrols.h"
@@ -69,6 +70,8 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   tabPrg = buildProgrammingPage();
   tabDebug = buildDebugPage();
   pgcMain->addTab(tabPrg, tr("Programming"));
+  tabLocations = new LocationsPage(*core_, pgcMain);
+  pgcMain->addTab(tabLocations, tr("Locations"));
   setCentralWidget(pgcMain);
 
   buildMenus();

@@ -33,6 +33,7 @@ class LogControls;
 class EditingControls;
 class ForeignImportControls;
 class LockoutControls;
+class LocationsPage;
 class WeatherControls;
 class ProgrammingToolsControls;
 class InterchangeControls;
@@ -98,6 +99,7 @@ public:
   ProgrammingToolsControls* programmingToolsControls = nullptr;
   LockoutControls* lockoutControls = nullptr;
   WeatherControls* weatherControls = nullptr;
+  LocationsPage* tabLocations = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
