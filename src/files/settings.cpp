@@ -69,6 +69,10 @@ QList<Settings::Entry> buildEntries() {
   e << I("RRScanSearch", 0) << I("RRTagMode", 0);
   // The feed's address; the log-in is sent there and nowhere else.
   e << S("RRFeedUrl", QStringLiteral("https://www.radioreference.com/apps/xml1.1/"));
+  // The map: its tiles ({z}/{x}/{y}) and the address search ({query}).
+  e << S("MapTileUrl", QStringLiteral("https://tile.openstreetmap.org/{z}/{x}/{y}.png"));
+  e << S("MapGeocoderUrl", QStringLiteral("https://nominatim.openstreetmap.org/"
+                                          "search?format=json&limit=1&q={query}"));
 
   // Logs.
   e << B("UseChrono") << B("UseRepeaterLookup", true);

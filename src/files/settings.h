@@ -125,6 +125,7 @@ public:
   void setRemotePanel(const RemotePanelSettings& panel);
   EditingSettings editing() const;
   void setEditing(const EditingSettings& editing);
+  MapSettings map() const;
   ProgrammingToolsSettings programmingTools() const;
   void setProgrammingTools(const ProgrammingToolsSettings& tools);
   // The proxy values are read only: the settings file or the configuration keeps them.

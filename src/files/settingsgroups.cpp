@@ -125,6 +125,10 @@ void Settings::setProgrammingTools(const ProgrammingToolsSettings& tools) {
   setValue(QStringLiteral("SplitsFile"), tools.splitsFile);
 }
 
+MapSettings Settings::map() const {
+  return {text(QStringLiteral("MapTileUrl")), text(QStringLiteral("MapGeocoderUrl"))};
+}
+
 RadioReferenceSettings Settings::radioReference() const {
   RadioReferenceSettings r;
   r.feedUrl = text(QStringLiteral("RRFeedUrl"));

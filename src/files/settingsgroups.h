@@ -57,6 +57,12 @@ struct ProgrammingToolsSettings {
   QString splitsFile; // the duplex split file
 };
 
+// The map of the location windows: where its tiles and address searches come from.
+struct MapSettings {
+  QString tileUrl;     // "{z}", "{x}" and "{y}" are the tile's zoom and place
+  QString geocoderUrl; // "{query}" is the address, percent-encoded
+};
+
 // The RadioReference feed: the account, the import's choices and the proxy to reach it.
 struct RadioReferenceSettings {
   QString feedUrl;

@@ -27,20 +27,6 @@ QString number(double v) {
   return QLocale::c().toString(v, 'g', 12);
 }
 
-// The stored range counts tenths.
-QString shownRange(const QString& stored) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(stored.trimmed(), &ok);
-  return ok ? number(v / 10.0) : QStringLiteral("0");
-}
-
-QString storedRange(const QString& shown) {
-  bool ok = false;
-  const double v = QLocale::c().toDouble(shown.trimmed(), &ok);
-  return ok && LocationEditor::validNumberText(shown.trimmed()) ? number(v * 10.0)
-                                                                : QStringLiteral("0");
-}
-
 QString filteredName(const QString& text) {
   QString out;
   for (QChar c : text)
@@ -97,6 +83,18 @@ bool LocationEditor::validNumberText(const QString& text) {
       return false;
   }
   return dots <= 1;
+}
+
+QString LocationEditor::shownRange(const QString& stored) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(stored.trimmed(), &ok);
+  return ok ? number(v / 10.0) : QStringLiteral("0");
+}
+
+QString LocationEditor::storedRange(const QString& shown) {
+  bool ok = false;
+  const double v = QLocale::c().toDouble(shown.trimmed(), &ok);
+  return ok && validNumberText(shown.trimmed()) ? number(v * 10.0) : QStringLiteral("0");
 }
 
 LocationEditor::Row LocationEditor::rowOf(const TVTLocation& l) const {

@@ -37,6 +37,9 @@ public:
   static QStringList columnCaptions();
   // Range, speed and heading take digits and at most one ".".
   static bool validNumberText(const QString& text);
+  // A location keeps its range in tenths: "5" is shown as "0.5", and back.
+  static QString shownRange(const QString& stored);
+  static QString storedRange(const QString& shown);
 
   // The live locations of a type, in store order.
   QList<Row> rows(const QString& type) const;

@@ -57,10 +57,12 @@ void TestMainWindow::startsWithProgrammingPageAndHiddenPanels() {
   ScriptedPrompter prompter;
   TfrmMain w(&prompter);
   w.show();
-  // The programming, then the summary and detail logs; the time line only when asked for.
-  QCOMPARE(w.pgcMain->count(), 3);
-  QCOMPARE(w.pgcMain->tabText(1), "Summary Log");
-  QCOMPARE(w.pgcMain->tabText(2), "Detail Log");
+  // The programming and its locations, then the summary and detail logs; the time line only
+  // when asked for.
+  QCOMPARE(w.pgcMain->count(), 4);
+  QCOMPARE(w.pgcMain->tabText(1), "Locations");
+  QCOMPARE(w.pgcMain->tabText(2), "Summary Log");
+  QCOMPARE(w.pgcMain->tabText(3), "Detail Log");
   QCOMPARE(w.pgcMain->currentWidget(), w.tabPrg);
   QVERIFY(!w.isDebugPageVisible());
   for (QGroupBox* panel : {w.grpPrg, w.grpPrgSystem, w.grpPrgSite})

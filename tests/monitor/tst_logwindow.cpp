@@ -201,7 +201,8 @@ void TestLogWindow::timeLinePageOnDemand() {
   LogSettings s = win.w.core().settings().logs();
   s.chrono = true;
   win.w.core().settings().setLogs(s);
-  QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), 3);
+  // Right after the detail log.
+  QCOMPARE(win.w.pgcMain->indexOf(win.c().lstPlan), win.w.pgcMain->indexOf(win.c().tabDetLog) + 1);
   win.logHit(hit("01545000"));
   QCOMPARE(win.logs().chrono().rowCount(), 1);
   s.chrono = false;

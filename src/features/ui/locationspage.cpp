@@ -8,6 +8,8 @@
 #include "model/locationgridmodel.h"
 #include "model/programmingeditor.h"
 #include "model/programmingstore.h"
+#include "tfrmgpsloc.h"
+#include "tilemapwidget.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -68,7 +71,10 @@ LocationsPage::LocationsPage(VantorCore& core, QWidget* parent)
   mnuLocationPopupSelectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   mnuLocationPopupCentre = new QAction(tr("&Centre Names"), this);
   mnuLocationPopupCentre->setObjectName(QStringLiteral("mnuLocationPopupCentre"));
-  lstAlertData->addActions({mnuLocationPopupSelectAll, mnuLocationPopupCentre});
+  mnuLocationPopupMap = new QAction(tr("&Map..."), this);
+  mnuLocationPopupMap->setObjectName(QStringLiteral("mnuLocationPopupMap"));
+  lstAlertData->addActions(
+      {mnuLocationPopupSelectAll, mnuLocationPopupCentre, mnuLocationPopupMap});
   auto* insert = new QAction(this);
   insert->setShortcut(Qt::Key_Insert);
   insert->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -102,6 +108,13 @@ LocationsPage::LocationsPage(VantorCore& core, QWidget* parent)
   connect(btnAlertDown, &QPushButton::clicked, this, [this] { moveSelected(1); });
   connect(mnuLocationPopupSelectAll, &QAction::triggered, lstAlertData, &QTableView::selectAll);
   connect(mnuLocationPopupCentre, &QAction::triggered, this, &LocationsPage::centreSelected);
+  connect(mnuLocationPopupMap, &QAction::triggered, this, &LocationsPage::mnuLocationPopupMapClick);
+  makeMap = [&core]() -> std::unique_ptr<MapView> {
+    const MapSettings map = core.settings().map();
+    return std::make_unique<TileMapWidget>(
+        map.tileUrl, map.geocoderUrl,
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles"));
+  };
   connect(chkWarnBeforeDelete, &QCheckBox::toggled, this, [this](bool on) {
     core_.settings().setEditing({on});
     core_.editor().setWarnBeforeDelete(on);
@@ -194,4 +207,42 @@ void LocationsPage::centreSelected() {
   model_->refill();
   if (!chosen.isEmpty())
     selectRow(model_->rowOfIndex(chosen.last()));
+}
+
+void LocationsPage::mnuLocationPopupMapClick() {
+  const int row = lstAlertData->currentIndex().row();
+  if (row < 0)
+    return;
+  const qint32 index = model_->row(row).index();
+  ProgrammingStore& store = core_.store();
+  int p = -1;
+  for (int i = 0; i < store.locations.size(); ++i)
+    if (store.locations[i].Index == index)
+      p = i;
+  if (p < 0)
+    return;
+  const TVTLocation& l = store.locations[p];
+  GpsTarget target;
+  target.caption = QStringLiteral("Set Location (Location: ") + l.Name.trimmed() +
+                   QStringLiteral(" - ") + l.Type + QLatin1Char(')');
+  target.flagCaption = QStringLiteral("Lockout");
+  target.latitude = l.Latitude;
+  target.longitude = l.Longitude;
+  target.range = LocationEditor::shownRange(l.Range);
+  target.flag = l.Lockout != 0;
+  TfrmGPSLoc window(core_.prompter(), makeMap(), this);
+  window.load(target);
+  window.exec();
+  const GpsTarget chosen = window.result();
+  {
+    EditHistory::Scope step(core_.editHistory(), tr("Set Location"));
+    store.locations.modify(p, [&](TVTLocation& r) {
+      r.Latitude = chosen.latitude;
+      r.Longitude = chosen.longitude;
+      r.Range = LocationEditor::storedRange(chosen.range);
+      r.Lockout = chosen.flag ? 1 : 0;
+    });
+  }
+  model_->refill();
+  selectRow(model_->rowOfIndex(index));
 }

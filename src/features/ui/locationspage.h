@@ -6,10 +6,12 @@
 // and down, select all (Ctrl+A) and centre names.
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class LocationEditor;
 class LocationGridModel;
+class MapView;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +32,12 @@ public:
   void btnAlertDeleteClick();
   void moveSelected(int direction);
   void centreSelected();
+  // The map window for the current location; its position, range and lock-out are stored
+  // when it closes.
+  void mnuLocationPopupMapClick();
+
+  // Makes the map the location window shows (tests put a stand-in here).
+  std::function<std::unique_ptr<MapView>()> makeMap;
 
   QTreeWidget* lstAlerts;
   QGroupBox* grpAlerts;
@@ -41,6 +49,7 @@ public:
   QCheckBox* chkWarnBeforeDelete;
   QAction* mnuLocationPopupSelectAll;
   QAction* mnuLocationPopupCentre;
+  QAction* mnuLocationPopupMap;
 
   LocationGridModel& grid() { return *model_; }
 
