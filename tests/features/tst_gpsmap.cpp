@@ -7,12 +7,15 @@
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "features/mapgeometry.h"
+#include "features/ui/gpscontrols.h"
 #include "features/ui/locationspage.h"
 #include "features/ui/mapview.h"
 #include "features/ui/tfrmgpsloc.h"
 #include "features/ui/tilemapwidget.h"
 #include "model/locationgridmodel.h"
+#include "model/programmingbrowser.h"
 #include "model/programmingstore.h"
+#include "model/programmingtreemodel.h"
 #include "scriptedprompter.h"
 #include "tileserver.h"
 #include "whenready.h"
@@ -75,6 +78,7 @@ private Q_SLOTS:
   void tilesFetchedCachedAndClicked();
   void addressSearchIsEncoded();
   void locationsPageMap();
+  void systemAndSiteButtons();
 };
 
 void TestGpsMap::reportsTakenOnlyWhenSound_data() {
@@ -254,6 +258,46 @@ void TestGpsMap::locationsPageMap() {
   QCOMPARE(store.locations[0].Range, "15");
   QCOMPARE(store.locations[0].Lockout, 1);
   QCOMPARE(page.lstAlertData->model()->index(0, 3).data().toString(), "1.5");
+}
+
+void TestGpsMap::systemAndSiteButtons() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  VantorCore& core = w.core();
+  ProgrammingStore& store = core.store();
+  const int sp = store.addSystem("MOT", "Metro");
+  store.systems.modify(sp, [](TVTSystem& s) {
+    s.Latitude = "33515436S";
+    s.Longitude = "151123564E";
+    s.Range = "5.5";
+  });
+  const int site = store.addSite(store.systems[sp].Index, "North Tower");
+  w.gpsControls->makeMap = [] { return std::make_unique<StubMap>(); };
+  QStringList titles;
+  const auto answer = [&](const QString& report, bool gps) {
+    whenReady(
+        [] { return qobject_cast<TfrmGPSLoc*>(QApplication::activeModalWidget()) != nullptr; },
+        [&titles, report, gps] {
+          auto* g = qobject_cast<TfrmGPSLoc*>(QApplication::activeModalWidget());
+          titles << g->windowTitle() + " / " + g->chkGPS->text() + " / " + g->txtRange->text();
+          g->map().positionReported(report);
+          g->chkGPS->setChecked(gps);
+          g->reject();
+        });
+  };
+  core.browser().select(ProgrammingTreeModel::NodeKind::TrunkedSystem, store.systems[sp].Index);
+  answer("-33.8568:151.2153", true);
+  w.gpsControls->cmdSystemGPSClick();
+  core.browser().select(ProgrammingTreeModel::NodeKind::Site, store.sites[site].Index);
+  answer("-33.8651:151.2099", true);
+  w.gpsControls->cmdSiteGPSClick();
+  QCOMPARE(titles, QStringList({"Set Location (System: Metro) / GPS Enable / 5.5",
+                                "Set Location (Site: North Tower) / GPS Enable / "}));
+  QCOMPARE(store.systems[sp].Latitude, "33512448S");
+  QCOMPARE(store.systems[sp].GPS, 1);
+  QCOMPARE(store.sites[site].Latitude, "33515436S");
+  QCOMPARE(store.sites[site].Longitude, "151123564E");
+  QCOMPARE(store.sites[site].GPS, 1);
 }
 
 QTEST_MAIN(TestGpsMap)

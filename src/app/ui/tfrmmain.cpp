@@ -3,6 +3,7 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
+#include "features/ui/gpscontrols.h"
 #include "features/ui/locationspage.h"
 #include "features/ui/radiocontrols.h"
 #include "features/ui/searchcontrols.h"
@@ -206,6 +207,7 @@ void TfrmMain::buildFeatureControls() {
 
   searchControls = new SearchControls(*core_, *menu_, this);
   weatherControls = new WeatherControls(*core_, *menu_, this);
+  gpsControls = new GpsControls(*core_, *programmingPage, this);
 
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));

@@ -33,6 +33,7 @@ class LogControls;
 class EditingControls;
 class ForeignImportControls;
 class LockoutControls;
+class GpsControls;
 class LocationsPage;
 class WeatherControls;
 class ProgrammingToolsControls;
@@ -100,6 +101,7 @@ public:
   LockoutControls* lockoutControls = nullptr;
   WeatherControls* weatherControls = nullptr;
   LocationsPage* tabLocations = nullptr;
+  GpsControls* gpsControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;

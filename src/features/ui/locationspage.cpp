@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -109,12 +108,8 @@ LocationsPage::LocationsPage(VantorCore& core, QWidget* parent)
   connect(mnuLocationPopupSelectAll, &QAction::triggered, lstAlertData, &QTableView::selectAll);
   connect(mnuLocationPopupCentre, &QAction::triggered, this, &LocationsPage::centreSelected);
   connect(mnuLocationPopupMap, &QAction::triggered, this, &LocationsPage::mnuLocationPopupMapClick);
-  makeMap = [&core]() -> std::unique_ptr<MapView> {
-    const MapSettings map = core.settings().map();
-    return std::make_unique<TileMapWidget>(
-        map.tileUrl, map.geocoderUrl,
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles"));
-  };
+  makeMap = [&core] { return TileMapWidget::fromSettings(core.settings()); };
+
   connect(chkWarnBeforeDelete, &QCheckBox::toggled, this, [this](bool on) {
     core_.settings().setEditing({on});
     core_.editor().setWarnBeforeDelete(on);

@@ -1,16 +1,19 @@
 #include "tilemapwidget.h"
 
+#include "files/settings.h"
 #include "vantorversion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
@@ -30,6 +33,13 @@ constexpr qint64 kReplyLimit = 4 * 1024 * 1024;
 
 } // namespace
 
+std::unique_ptr<MapView> TileMapWidget::fromSettings(const Settings& settings) {
+  const MapSettings map = settings.map();
+  return std::make_unique<TileMapWidget>(
+      map.tileUrl, map.geocoderUrl,
+      QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/tiles"));
+}
+
 QString TileMapWidget::userAgent() {
   return QStringLiteral("Vantor/") + QLatin1String(kVantorVersion) +
          QStringLiteral(" (scanner programming; Qt network)");
@@ -42,6 +52,8 @@ TileMapWidget::TileMapWidget(const QString& tileUrl, const QString& geocoderUrl,
   setObjectName(QStringLiteral("mapView"));
   setMinimumSize(320, 240);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setToolTip(tr("Drag to move, the wheel or + and - to zoom, click to place the point"));
   auto* cache = new QNetworkDiskCache(this);
   cache->setCacheDirectory(cacheFolder);
   cache->setMaximumCacheSize(100 * 1024 * 1024);
@@ -240,5 +252,34 @@ void TileMapWidget::wheelEvent(QWheelEvent* event) {
   const Position held = positionAt(at);
   zoom_ = std::clamp(zoom_ + step, kMinZoom, kMaxZoom);
   centre_ = toPixel(held, zoom_) - (QPointF(at) - QPointF(width() / 2.0, height() / 2.0));
+  update();
+}
+
+void TileMapWidget::keyPressEvent(QKeyEvent* event) {
+  constexpr int kStep = 64;
+  switch (event->key()) {
+  case Qt::Key_Plus:
+  case Qt::Key_Equal:
+    setZoom(zoom_ + 1);
+    return;
+  case Qt::Key_Minus:
+    setZoom(zoom_ - 1);
+    return;
+  case Qt::Key_Left:
+    centre_.rx() -= kStep;
+    break;
+  case Qt::Key_Right:
+    centre_.rx() += kStep;
+    break;
+  case Qt::Key_Up:
+    centre_.ry() -= kStep;
+    break;
+  case Qt::Key_Down:
+    centre_.ry() += kStep;
+    break;
+  default:
+    QWidget::keyPressEvent(event);
+    return;
+  }
   update();
 }

@@ -3,7 +3,8 @@
 // A map drawn from web map tiles (Web Mercator, 256-pixel tiles at the address the settings
 // give): drag to move, the wheel to zoom, a click reports the place. Tiles are fetched with
 // the program's own User-Agent and kept in a disk cache, as the tile services ask. The
-// address search asks the geocoder at its setting's address, the address percent-encoded.
+// keys + and - zoom and the arrows move. The address search asks the geocoder at its setting's
+// address, the address percent-encoded.
 
 #include "features/mapgeometry.h"
 #include "mapview.h"
@@ -12,10 +13,12 @@
 #include <QPixmap>
 #include <QSet>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class Settings;
 
 class TileMapWidget : public QWidget, public MapView {
   Q_OBJECT
@@ -23,6 +26,9 @@ public:
   // tileUrl holds "{z}", "{x}" and "{y}"; geocoderUrl "{query}".
   TileMapWidget(const QString& tileUrl, const QString& geocoderUrl, const QString& cacheFolder,
                 QWidget* parent = nullptr);
+
+  // A map at the addresses the settings give, with its cache in the program's cache folder.
+  static std::unique_ptr<MapView> fromSettings(const Settings& settings);
 
   QWidget* widget() override { return this; }
   void createMapMarker(double latitude, double longitude, const QString& label) override;
@@ -49,6 +55,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   QString tileAddress(const mapgeometry::Tile& tile) const;

@@ -147,7 +147,10 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
 
   cmdSystemSaveChange = named(new QPushButton(tr("Save"), this), "cmdSystemSaveChange");
   cmdSystemCancelChange = named(new QPushButton(tr("Cancel"), this), "cmdSystemCancelChange");
+  cmdSystemGPS = named(new QPushButton(tr("Location..."), this), "cmdSystemGPS");
+  cmdSystemGPS->setToolTip(tr("Set the system's position and range on a map"));
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdSystemGPS);
   buttons->addStretch(1);
   buttons->addWidget(cmdSystemSaveChange);
   buttons->addWidget(cmdSystemCancelChange);
@@ -155,6 +158,7 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   connect(cmdSystemSaveChange, &QPushButton::clicked, this, &SystemPanel::saveClicked);
   connect(cmdSystemCancelChange, &QPushButton::clicked, this, &SystemPanel::cancelClicked);
   connect(cmdFleetmapEditor, &QPushButton::clicked, this, &SystemPanel::fleetmapEditorClicked);
+  connect(cmdSystemGPS, &QPushButton::clicked, this, &SystemPanel::gpsClicked);
   // Only the user's own choice counts as a change of type, never the panel being filled.
   connect(cmbSystemType, &QComboBox::activated, this, [this](int entry) {
     if (entry == shownTypeEntry_ && !typeChosen_)
@@ -348,13 +352,17 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
   form->addRow(flags);
   cmdSiteSaveChange = named(new QPushButton(tr("Save"), siteControls), "cmdSiteSaveChange");
   cmdSiteCancelChange = named(new QPushButton(tr("Cancel"), siteControls), "cmdSiteCancelChange");
+  cmdSiteGPS = named(new QPushButton(tr("Location..."), siteControls), "cmdSiteGPS");
+  cmdSiteGPS->setToolTip(tr("Set the site's position and range on a map"));
   auto* siteButtons = new QHBoxLayout;
+  siteButtons->addWidget(cmdSiteGPS);
   siteButtons->addStretch(1);
   siteButtons->addWidget(cmdSiteSaveChange);
   siteButtons->addWidget(cmdSiteCancelChange);
   form->addRow(siteButtons);
   connect(cmdSiteSaveChange, &QPushButton::clicked, this, &SitePanel::saveClicked);
   connect(cmdSiteCancelChange, &QPushButton::clicked, this, &SitePanel::cancelClicked);
+  connect(cmdSiteGPS, &QPushButton::clicked, this, &SitePanel::gpsClicked);
 
   grpBandplan = named(new QGroupBox(tr("Bandplan"), this), "grpBandplan");
   auto* plan = new QGridLayout(grpBandplan);

@@ -51,6 +51,7 @@ public:
 
   QPushButton* cmdSystemSaveChange;
   QPushButton* cmdSystemCancelChange;
+  QPushButton* cmdSystemGPS;
 
   // The entries of the type list for a command set.
   void setTypeNames(const QStringList& names);
@@ -67,6 +68,7 @@ Q_SIGNALS:
   // The user chose a type in the type box.
   void typeChosen();
   void fleetmapEditorClicked();
+  void gpsClicked();
 
 private:
   int shownTypeEntry_ = 0;
@@ -124,6 +126,7 @@ public:
   QPushButton* cmdFakeSiteCancelBandplan;
   QPushButton* cmdSiteSaveChange;
   QPushButton* cmdSiteCancelChange;
+  QPushButton* cmdSiteGPS;
 
   // What the site's controls hold now; the bandplan only while its box is shown.
   SitePanelValues values() const;
@@ -133,6 +136,7 @@ Q_SIGNALS:
   void cancelBandplanClicked();
   void saveClicked();
   void cancelClicked();
+  void gpsClicked();
 
 private:
   void cmbSiteTypeChange(int entry);
