@@ -51,7 +51,7 @@ QString decimalText(double degrees) {
 
 std::optional<QString> toScanner(double degrees, Axis axis, DebugLog* log) {
   const double limit = latitude(axis) ? 90.0 : 180.0;
-  if (!std::isfinite(degrees) || degrees == 0.0 || std::fabs(degrees) > limit)
+  if (!std::isfinite(degrees) || std::fabs(degrees) > limit)
     return std::nullopt;
   const double total = std::fabs(degrees);
   qint64 whole = qint64(std::floor(total));
@@ -67,9 +67,10 @@ std::optional<QString> toScanner(double degrees, Axis axis, DebugLog* log) {
     minutes -= 60;
     ++whole;
   }
-  const QString hemisphere = latitude(axis)
-                                 ? (degrees > 0 ? QStringLiteral("N") : QStringLiteral("S"))
-                                 : (degrees > 0 ? QStringLiteral("E") : QStringLiteral("W"));
+  // The equator and the prime meridian are places too: they count as north and east.
+  const bool south = degrees < 0;
+  const QString hemisphere = latitude(axis) ? (south ? QStringLiteral("S") : QStringLiteral("N"))
+                                            : (south ? QStringLiteral("W") : QStringLiteral("E"));
   const QString out = padded(whole, latitude(axis) ? 2 : 3) + padded(minutes, 2) +
                       padded(millis / 1000, 2) + padded((millis % 1000) / 10, 2) + hemisphere;
   note(log, QStringLiteral("convertGoogleMapsToUniden(") + axisName(axis) +

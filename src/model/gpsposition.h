@@ -17,8 +17,8 @@ enum class Axis { Latitude, Longitude };
 // The position that stands for none: "00000000N" and "000000000W".
 QString neutral(Axis axis);
 
-// Decimal degrees in the scanner's form. Fails for exactly 0 (which has no hemisphere), for
-// what is no finite number and for a value beyond 90 or 180 degrees.
+// Decimal degrees in the scanner's form ("N" and "E" for exactly 0). Fails for what is no
+// finite number and for a value beyond 90 or 180 degrees.
 std::optional<QString> toScanner(double degrees, Axis axis, DebugLog* log = nullptr);
 std::optional<QString> toScanner(const QString& decimalText, Axis axis, DebugLog* log = nullptr);
 

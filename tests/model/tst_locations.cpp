@@ -81,7 +81,8 @@ void TestLocations::toScanner_data() {
   QTest::newRow("just west of the meridian") << "-0.1278" << Axis::Longitude << "000074008W";
   QTest::newRow("seconds carry into degrees") << "10.99999999" << Axis::Latitude << "11000000N";
   QTest::newRow("north, half a degree") << "0.5" << Axis::Latitude << "00300000N";
-  QTest::newRow("exactly 0 has no hemisphere") << "0" << Axis::Latitude << "";
+  QTest::newRow("the equator") << "0" << Axis::Latitude << "00000000N";
+  QTest::newRow("the meridian") << "0.0" << Axis::Longitude << "000000000E";
   QTest::newRow("beyond the pole") << "90.5" << Axis::Latitude << "";
   QTest::newRow("beyond the date line") << "-180.01" << Axis::Longitude << "";
   QTest::newRow("no number") << "95:0" << Axis::Longitude << "";
@@ -165,7 +166,7 @@ void TestLocations::positionsChangeOnlyWhenEdited() {
   QCOMPARE(f.store.locations[p].Latitude, "33515436S");
   QCOMPARE(f.store.locations[p].Longitude, "151123564E");
 
-  // A latitude typed anew is converted; one that cannot be resets that axis only.
+  // A latitude typed anew is converted, 0 too; a text that cannot be resets its axis only.
   row.cells[LocationEditor::Latitude] = "-33.8568";
   row = f.editor.storeRow("POI", row);
   QCOMPARE(f.store.locations[p].Latitude, "33512448S");
@@ -173,7 +174,11 @@ void TestLocations::positionsChangeOnlyWhenEdited() {
   row.cells[LocationEditor::Latitude] = "0";
   row = f.editor.storeRow("POI", row);
   QCOMPARE(f.store.locations[p].Latitude, "00000000N");
-  QCOMPARE(f.store.locations[p].Longitude, "151123564E");
+  row.cells[LocationEditor::Latitude] = "-33.8651";
+  row.cells[LocationEditor::Longitude] = "east";
+  row = f.editor.storeRow("POI", row);
+  QCOMPARE(f.store.locations[p].Latitude, "33515436S");
+  QCOMPARE(f.store.locations[p].Longitude, "000000000W");
 
   // Alert and volume shown as "Off" and "Auto" stay 0; the range is kept in tenths.
   row.cells[LocationEditor::Range] = "2.5";
