@@ -35,3 +35,5 @@ CliCommand exportCsvCommand();
 CliCommand importCsvCommand();
 CliCommand importCommand();
 CliCommand rrImportCommand();
+CliCommand exportHtmlCommand();
+CliCommand cheatSheetCommand();

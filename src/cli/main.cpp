@@ -9,15 +9,18 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
 const QList<CliCommand>& commands() {
-  static const QList<CliCommand> all{infoCommand(),     convertCommand(),   probeCommand(),
-                                     settingsCommand(), downloadCommand(),  uploadCommand(),
-                                     monitorCommand(),  exportCsvCommand(), importCsvCommand(),
-                                     importCommand(),   rrImportCommand()};
+  static const QList<CliCommand> all{infoCommand(),      convertCommand(),   probeCommand(),
+                                     settingsCommand(),  downloadCommand(),  uploadCommand(),
+                                     monitorCommand(),   exportCsvCommand(), importCsvCommand(),
+                                     importCommand(),    rrImportCommand(),  exportHtmlCommand(),
+                                     cheatSheetCommand()};
   return all;
 }
 
@@ -123,8 +126,18 @@ int runCommand(const CliCommand& command, const QStringList& rest) {
 
 } // namespace
 
+// Commands that draw text (a PDF) need fonts, which come with a GUI application; without a
+// display it runs on the offscreen platform.
+bool draws(int argc, char* argv[]) {
+  return argc > 1 && QByteArray(argv[1]) == "cheat-sheet";
+}
+
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  if (draws(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::unique_ptr<QCoreApplication> application =
+      draws(argc, argv) ? std::make_unique<QGuiApplication>(argc, argv)
+                        : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Vantor"));
   QCoreApplication::setApplicationVersion(QLatin1String(kVantorVersion));

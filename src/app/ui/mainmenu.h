@@ -24,6 +24,7 @@ public:
     EditClipboard,       // copy, cut and paste of the grid's rows
     EditPasteAs,         // text pasted as new programming
     ProgrammingFile,     // open, save
+    ProgrammingOutput,   // HTML, printing and the cheat sheet
     ProgrammingRecords,  // new systems, groups and sites, delete
     ProgrammingEdit,     // clear and the like
     ProgrammingFind,     // duplicates and search

@@ -16,6 +16,7 @@
 #include "helpcontrols.h"
 #include "interchange/ui/foreignimportcontrols.h"
 #include "interchange/ui/interchangecontrols.h"
+#include "interchange/ui/printingcontrols.h"
 #include "link/linklease.h"
 #include "link/scannerlink.h"
 #include "link/serialtransport.h"
@@ -208,6 +209,7 @@ void TfrmMain::buildFeatureControls() {
   searchControls = new SearchControls(*core_, *menu_, this);
   weatherControls = new WeatherControls(*core_, *menu_, this);
   gpsControls = new GpsControls(*core_, *programmingPage, this);
+  printingControls = new PrintingControls(*core_, *menu_, *programmingPage, this);
 
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));

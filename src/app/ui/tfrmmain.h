@@ -34,6 +34,7 @@ class EditingControls;
 class ForeignImportControls;
 class LockoutControls;
 class GpsControls;
+class PrintingControls;
 class LocationsPage;
 class WeatherControls;
 class ProgrammingToolsControls;
@@ -102,6 +103,7 @@ public:
   WeatherControls* weatherControls = nullptr;
   LocationsPage* tabLocations = nullptr;
   GpsControls* gpsControls = nullptr;
+  PrintingControls* printingControls = nullptr;
   RemoteControls* remoteControls = nullptr;
   HelpControls* helpControls = nullptr;
   SearchControls* searchControls = nullptr;
