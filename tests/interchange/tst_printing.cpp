@@ -276,6 +276,18 @@ void TestPrinting::menuCommands() {
   c.mnuProgrammingPrintingCheatSheet->trigger();
   QCOMPARE(previewPages, 1);
   QVERIFY(pdfText(dir.filePath("sheet.pdf")).contains("[1] Fire"));
+
+  // A site shown after a group is not the group.
+  prompter.reset();
+  ProgrammingStore& store = core.store();
+  const int metro = store.addSystem("MOT", "Metro");
+  const int talk = store.addGroup(store.systems[metro].Index, "T", "Talk");
+  const int site = store.addSite(store.systems[metro].Index, "North");
+  store.requestTreeRebuild();
+  core.browser().select(ProgrammingTreeModel::NodeKind::Group, store.groups[talk].Index);
+  core.browser().select(ProgrammingTreeModel::NodeKind::Site, store.sites[site].Index);
+  c.mnuProgrammingExportGroupHTML->trigger();
+  QCOMPARE(prompter.texts(), QStringList{"You must select a group first."});
 }
 
 QTEST_MAIN(TestPrinting)

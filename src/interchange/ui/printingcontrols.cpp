@@ -5,6 +5,7 @@
 #include "base/prompter.h"
 #include "interchange/cheatsheet.h"
 #include "model/programmingbrowser.h"
+#include "model/programminggridmodel.h"
 #include "model/programmingstore.h"
 #include "model/ui/programmingpage.h"
 #include "tfrmprintgrid.h"
@@ -70,6 +71,10 @@ std::optional<gridhtml::Table> PrintingControls::currentGroup() const {
   const ProgrammingStore& store = core_.store();
   const ProgrammingSelection& s = core_.browser().selection();
   if (s.groupIndex < 0 || s.groupPosition < 0 || s.groupPosition >= store.groups.size())
+    return std::nullopt;
+  // The grid shows the group itself, not a site's frequencies chosen after it.
+  const ProgrammingGridModel& grid = core_.browser().grid();
+  if (grid.mode() == dtTrunkFreq || grid.owner() != s.groupIndex)
     return std::nullopt;
   QList<int> columns;
   const QHeaderView* header = page_.lstPrg->horizontalHeader();
