@@ -1,12 +1,11 @@
 #include "cheatsheet.h"
 
 #include "base/debuglog.h"
+#include "gridhtml.h"
 #include "model/programmingstore.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -104,20 +103,7 @@ void CheatSheet::render(QPagedPaintDevice& device) const {
 }
 
 bool CheatSheet::writePdf(const QString& path, QString* error) const {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly)) {
-    {
-      QPdfWriter pdf(&file);
-      pdf.setTitle(QStringLiteral("Quick-key cheat sheet"));
-      pdf.setCreator(QStringLiteral("Vantor"));
-      pdf.setPageSize(QPageSize(QPageSize::A4));
-      pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-      render(pdf);
-    }
-    if (file.commit())
-      return true;
-  }
-  if (error)
-    *error = QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString();
-  return false;
+  return gridhtml::savePages(
+      path, QStringLiteral("Quick-key cheat sheet"),
+      [this](QPagedPaintDevice& device) { render(device); }, error);
 }

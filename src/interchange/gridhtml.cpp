@@ -89,7 +89,8 @@ bool save(const QString& path, const QString& html, QString* error) {
   return true;
 }
 
-bool savePdf(const QString& path, const QString& html, const QString& title, QString* error) {
+bool savePages(const QString& path, const QString& title,
+               const std::function<void(QPagedPaintDevice&)>& draw, QString* error) {
   QSaveFile file(path);
   if (file.open(QIODevice::WriteOnly)) {
     {
@@ -98,9 +99,7 @@ bool savePdf(const QString& path, const QString& html, const QString& title, QSt
       pdf.setCreator(QStringLiteral("Vantor"));
       pdf.setPageSize(QPageSize(QPageSize::A4));
       pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-      QTextDocument document;
-      document.setHtml(html);
-      document.print(&pdf);
+      draw(pdf);
     }
     if (file.commit())
       return true;
@@ -108,6 +107,17 @@ bool savePdf(const QString& path, const QString& html, const QString& title, QSt
   if (error)
     *error = QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString();
   return false;
+}
+
+bool savePdf(const QString& path, const QString& html, const QString& title, QString* error) {
+  return savePages(
+      path, title,
+      [&html](QPagedPaintDevice& device) {
+        QTextDocument document;
+        document.setHtml(html);
+        document.print(&device);
+      },
+      error);
 }
 
 } // namespace gridhtml

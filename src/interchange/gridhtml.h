@@ -7,9 +7,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ProgrammingStore;
 class QAbstractItemModel;
+class QPagedPaintDevice;
 struct ModelCapabilities;
 
 namespace gridhtml {
@@ -32,6 +34,9 @@ QString groupHeading(const QString& group, const QString& system);
 QString page(const QString& title, const QList<Table>& tables);
 // Writes the page as UTF-8; false with the reason.
 bool save(const QString& path, const QString& html, QString* error);
+// Writes a PDF of A4 pages drawn by draw, atomically; false with the reason.
+bool savePages(const QString& path, const QString& title,
+               const std::function<void(QPagedPaintDevice&)>& draw, QString* error);
 // Writes the page as a PDF of A4 pages; false with the reason.
 bool savePdf(const QString& path, const QString& html, const QString& title, QString* error);
 

@@ -2,6 +2,7 @@
 
 #include "base/debuglog.h"
 #include "base/prompter.h"
+#include "codes.h"
 #include "edithistory.h"
 #include "gpsposition.h"
 #include "programmingstore.h"
@@ -25,14 +26,6 @@ constexpr int kNameLength = 16;
 
 QString number(double v) {
   return QLocale::c().toString(v, 'g', 12);
-}
-
-QString filteredName(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (c.unicode() >= 32 && c.unicode() <= 126 && c != QLatin1Char(','))
-      out += c;
-  return out.left(kNameLength);
 }
 
 qint32 numberOr(const QString& text, const QString& none) {
@@ -121,10 +114,7 @@ QList<LocationEditor::Row> LocationEditor::rows(const QString& type) const {
 }
 
 int LocationEditor::positionOf(qint32 index) const {
-  for (int p = 0; p < store_.locations.size(); ++p)
-    if (store_.locations[p].Index == index)
-      return p;
-  return -1;
+  return store_.locations.findByIndex(index);
 }
 
 qint32 LocationEditor::newIndex() const {
@@ -162,7 +152,7 @@ LocationEditor::Row LocationEditor::storeRow(const QString& type, const Row& giv
   }
   const Row before = rowOf(store_.locations[p]);
   store_.locations.modify(p, [&](TVTLocation& l) {
-    l.Name = filteredName(row.cells[Name]);
+    l.Name = filterName(row.cells[Name]).left(kNameLength);
     // Only a changed position is converted: the decimal text has fewer digits than the
     // scanner's form, and converting it back would move the point. A failed axis alone
     // falls back to the neutral position.

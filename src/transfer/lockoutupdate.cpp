@@ -13,14 +13,11 @@
 #include "programmingmode.h"
 #include "transferstart.h"
 #include "uploadlines.h"
+#include "uploadtext.h"
 
 namespace {
 
 const QString kHolder = QStringLiteral("the lockout update");
-
-QString replyText(const QString& code, const QString& payload) {
-  return payload.isEmpty() ? code : code + QLatin1Char(',') + payload;
-}
 
 QString listed(QStringList items) {
   items.removeDuplicates();
@@ -28,6 +25,8 @@ QString listed(QStringList items) {
 }
 
 } // namespace
+
+using uploadtext::replyText;
 
 LockoutUpdate::LockoutUpdate(const TransferContext& context, QObject* parent)
     : QObject(parent), c_(context) {

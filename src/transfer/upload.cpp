@@ -28,6 +28,7 @@ using namespace std::chrono_literals;
 using Kind = UploadIndexes::Kind;
 using uploadtext::n;
 using uploadtext::quoted;
+using uploadtext::replyText;
 
 namespace {
 
@@ -37,10 +38,6 @@ const QString kEmptyStore = QStringLiteral(
 const QString kNoneChosen = QStringLiteral("You must select at least one system to send.");
 // At most this many refused lines and skipped records are named in the final message.
 constexpr int kNamed = 10;
-
-QString replyText(const QString& code, const QString& payload) {
-  return payload.isEmpty() ? code : code + QLatin1Char(',') + payload;
-}
 
 QString named(const QStringList& items) {
   QStringList shown = items.mid(0, kNamed);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small text helpers shared by the upload's files: numbers and quoted names in its log lines
-// and messages.
+// Small text helpers shared by the transfers' files: numbers, quoted names and replies in
+// their log lines and messages.
 
 #include <QString>
 
@@ -9,6 +9,11 @@ namespace uploadtext {
 
 inline QString n(qint64 v) {
   return QString::number(v);
+}
+
+// A reply as the messages quote it: "SIN,OK", or "ERR" alone.
+inline QString replyText(const QString& code, const QString& payload) {
+  return payload.isEmpty() ? code : code + QLatin1Char(',') + payload;
 }
 
 inline QString quoted(const QString& text) {

@@ -210,10 +210,7 @@ void LocationsPage::mnuLocationPopupMapClick() {
     return;
   const qint32 index = model_->row(row).index();
   ProgrammingStore& store = core_.store();
-  int p = -1;
-  for (int i = 0; i < store.locations.size(); ++i)
-    if (store.locations[i].Index == index)
-      p = i;
+  const int p = store.locations.findByIndex(index);
   if (p < 0)
     return;
   const TVTLocation& l = store.locations[p];
