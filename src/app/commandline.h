@@ -12,8 +12,13 @@ struct CommandLine {
   bool noAudio = false;
   bool debug = false;
   bool demo = false;
-  QString configFile; // the file after "/config"; empty when not given
+  QString configFile;       // the file after "/config"; empty when not given
+  bool showVersion = false; // "--version" or "-v": print the version and stop
+  bool showHelp = false;    // "--help", "-h" or "/?": print the options and stop
 };
 
 // arguments excludes the program name.
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// What "vantor --help" prints.
+QString commandLineHelp();

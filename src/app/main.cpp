@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/demoscanner.h"
+#include "app/ui/appicon.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "base/formats.h"
@@ -11,13 +12,33 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
+
+// --version and --help answer before any window system is needed, so they work on a
+// terminal without a display.
+bool answeredWithoutWindow(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine options = parseCommandLine(arguments);
+  if (options.showVersion)
+    std::printf("vantor %s\n", kVantorVersion);
+  else if (options.showHelp)
+    std::fputs(commandLineHelp().toLocal8Bit().constData(), stdout);
+  return options.showVersion || options.showHelp;
+}
 
 int main(int argc, char* argv[]) {
+  if (answeredWithoutWindow(argc, argv))
+    return 0;
   QApplication app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Orvane"));
   QApplication::setApplicationName(QStringLiteral("Vantor"));
   QApplication::setApplicationDisplayName(QStringLiteral("Vantor"));
   QApplication::setApplicationVersion(QLatin1String(kVantorVersion));
+  // The desktop matches the window to the installed entry and its icon by this name.
+  QGuiApplication::setDesktopFileName(QLatin1String(kVantorAppId));
+  QApplication::setWindowIcon(vantorIcon());
   fixNumberAndTimeFormats();
 
   const CommandLine options = parseCommandLine(QApplication::arguments().mid(1));

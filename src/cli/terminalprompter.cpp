@@ -1,49 +1,9 @@
 #include "terminalprompter.h"
 
+#include "consoleinput.h"
+
 #include <QTextStream>
-#include <cstdio>
-#include <string>
 #include <utility>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-bool onTerminal() {
-#ifdef Q_OS_UNIX
-  return isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
-#else
-  return false;
-#endif
-}
-
-QString readLine(bool echo) {
-  std::string line;
-#ifdef Q_OS_UNIX
-  termios saved{};
-  const bool masked = !echo && tcgetattr(STDIN_FILENO, &saved) == 0;
-  if (masked) {
-    termios quiet = saved;
-    quiet.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-  }
-#endif
-  int c;
-  while ((c = std::getchar()) != EOF && c != '\n')
-    line.push_back(char(c));
-#ifdef Q_OS_UNIX
-  if (masked) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-  }
-#endif
-  return QString::fromLocal8Bit(line.c_str());
-}
-
-} // namespace
 
 Prompter::Button TerminalPrompter::ask(Kind kind, const QString& text, Buttons buttons) {
   QTextStream err(stderr);
@@ -67,7 +27,7 @@ Prompter::Button TerminalPrompter::ask(Kind kind, const QString& text, Buttons b
     return cautious;
   }
   err << text << " [y/n] " << Qt::flush;
-  const QString answer = readLine(true).trimmed().toLower();
+  const QString answer = readConsoleLine(true).trimmed().toLower();
   if (answer == QLatin1String("y") || answer == QLatin1String("yes"))
     return Button::Yes;
   if (answer == QLatin1String("n") || answer == QLatin1String("no"))
@@ -87,7 +47,7 @@ std::optional<QString> TerminalPrompter::input(const QString& caption, const QSt
     return secret ? std::nullopt : std::optional<QString>(initial);
   QTextStream err(stderr);
   err << prompt << ": " << Qt::flush;
-  return readLine(!secret);
+  return readConsoleLine(!secret);
 }
 
 std::optional<QString> TerminalPrompter::chooseFile(FileDialog which, const QString& caption,

@@ -31,6 +31,8 @@ private Q_SLOTS:
   void waitUntilReturnsWhenDoneOrAtTheLimit();
   void commandLine_data();
   void commandLine();
+  void commandLineVersionAndHelp_data();
+  void commandLineVersionAndHelp();
   void commandLineConfigFile_data();
   void commandLineConfigFile();
   void clearProgrammingAsksFirst_data();
@@ -126,6 +128,30 @@ void TestAppCore::commandLine() {
   QCOMPARE(cl.fileToOpen, file);
   QCOMPARE(cl.noAudio, noAudio);
   QCOMPARE(cl.debug, debug);
+}
+
+void TestAppCore::commandLineVersionAndHelp_data() {
+  QTest::addColumn<QStringList>("args");
+  QTest::addColumn<bool>("version");
+  QTest::addColumn<bool>("help");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("--version") << QStringList{"--version"} << true << false << "";
+  QTest::newRow("-v after a file") << QStringList{"a.vtr", "-v"} << true << false << "a.vtr";
+  QTest::newRow("--help") << QStringList{"--help"} << false << true << "";
+  QTest::newRow("-h") << QStringList{"-H"} << false << true << "";
+  QTest::newRow("/?") << QStringList{"/?"} << false << true << "";
+  QTest::newRow("a file named version") << QStringList{"version"} << false << false << "version";
+}
+
+void TestAppCore::commandLineVersionAndHelp() {
+  QFETCH(QStringList, args);
+  QFETCH(bool, version);
+  QFETCH(bool, help);
+  QFETCH(QString, file);
+  const CommandLine parsed = parseCommandLine(args);
+  QCOMPARE(parsed.showVersion, version);
+  QCOMPARE(parsed.showHelp, help);
+  QCOMPARE(parsed.fileToOpen, file);
 }
 
 void TestAppCore::commandLineConfigFile_data() {

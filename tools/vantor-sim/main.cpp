@@ -7,26 +7,18 @@
 #include "simpty.h"
 #include "simrelay.h"
 #include "simscanner.h"
+#include "simsignals.h"
+#include "vantorversion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int) {
-  const char c = 1;
-  [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
-}
 
 void fail(const QString& message) {
   std::fprintf(stderr, "vantor-sim: %s\n", message.toLocal8Bit().constData());
@@ -62,10 +54,12 @@ void trace(const QByteArray& direction, const QByteArray& line) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("vantor-sim"));
+  QCoreApplication::setApplicationVersion(QLatin1String(kVantorVersion));
 
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral("A virtual Uniden dynamic-memory scanner."));
   p.addHelpOption();
+  p.addVersionOption();
   auto opt = [&p](const char* name, const char* help, const char* value = nullptr) {
     p.addOption(
         value ? QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(value))
@@ -216,17 +210,8 @@ int main(int argc, char** argv) {
                  address.toString().toLatin1().constData(), unsigned(relay->port()));
   }
 
-  // SIGTERM and SIGINT end the event loop, so the memory is still saved on the way out.
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+  if (!vsim::quitOnTerminationSignals())
     fail(QStringLiteral("cannot set up signal handling"));
-  QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, [] {
-    char c;
-    [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
-    QCoreApplication::quit();
-  });
-  std::signal(SIGTERM, onSignal);
-  std::signal(SIGINT, onSignal);
 
   const int rc = app.exec();
   if (p.isSet(QStringLiteral("save")) &&

@@ -5,15 +5,22 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
+
+// Pseudo-terminals are a POSIX facility (Linux, macOS, the BSDs). Elsewhere the simulator
+// serves its relay only, and --pty says why it cannot.
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 namespace vsim {
 
 PtyPort::PtyPort(QObject* parent) : QObject(parent) {}
+
+#ifdef Q_OS_UNIX
 
 PtyPort::~PtyPort() {
   if (!link_.isEmpty())
@@ -105,5 +112,29 @@ void PtyPort::writeAll(const QByteArray& bytes) {
     done += n;
   }
 }
+
+#else
+
+PtyPort::~PtyPort() = default;
+
+bool PtyPort::open(QString* error) {
+  *error = QStringLiteral("pseudo-terminals are not available on this system: use --relay");
+  return false;
+}
+
+bool PtyPort::link(const QString&, QString* error) {
+  *error = QStringLiteral("pseudo-terminals are not available on this system");
+  return false;
+}
+
+void PtyPort::attach(LinkSession* session) {
+  session_ = session;
+}
+
+void PtyPort::readable() {}
+
+void PtyPort::writeAll(const QByteArray&) {}
+
+#endif
 
 } // namespace vsim

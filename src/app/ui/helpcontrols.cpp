@@ -4,6 +4,7 @@
 #include "app/updatecheck.h"
 #include "app/vantorcore.h"
 #include "base/prompter.h"
+#include "base/shareddata.h"
 #include "base/statusboard.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
@@ -31,6 +32,9 @@ HelpControls::HelpControls(VantorCore& core, MainMenu& menu, QObject* parent)
 }
 
 QString HelpControls::helpFile() {
+  const QString found = findSharedData(QStringLiteral("help/index.html"));
+  if (!found.isEmpty())
+    return found;
   return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/index.html"));
 }
 

@@ -25,7 +25,8 @@ public:
   // Hands an address to the browser (tests put their own in).
   std::function<bool(const QUrl&)> openUrl;
 
-  // The help's first page: help/index.html in the program's folder.
+  // The help's first page: help/index.html among the shared data; where none is found, the
+  // place it would have beside the program, for the message.
   static QString helpFile();
   void mnuHelpHelpClick();
   // From the menu every outcome is told; the automatic check only tells of a newer version.

@@ -4,6 +4,7 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
+#include "base/shareddata.h"
 #include "files/settings.h"
 #include "model/edithistory.h"
 #include "model/programmingbrowser.h"
@@ -156,7 +157,7 @@ QString ProgrammingToolsControls::splitsPath() const {
       QStandardPaths::locate(QStandardPaths::AppDataLocation, QStringLiteral("splits.csv"));
   if (!installed.isEmpty())
     return installed;
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("splits.csv"));
+  return findSharedData(QStringLiteral("splits.csv"));
 }
 
 qint32 ProgrammingToolsControls::currentChannel() const {

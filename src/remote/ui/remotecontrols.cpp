@@ -4,6 +4,7 @@
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
+#include "base/shareddata.h"
 #include "base/waituntil.h"
 #include "files/settings.h"
 #include "files/settingsbackend.h"
@@ -96,7 +97,7 @@ void RemoteControls::buildPanel() {
   // Its own top-level window with its own task-bar button.
   frmRemote = new TfrmRemote(core_.remotePanel(), core_.macroRecorder(), core_.prompter(),
                              core_.debugLog(), backend, nullptr);
-  frmRemote->setPresetFolder(QCoreApplication::applicationDirPath());
+  frmRemote->setPresetFolder(findSharedData(QStringLiteral("presets")));
   frmMacroEditor = new TfrmMacroEditor(core_.prompter(), core_.debugLog(), backend, window_);
   connect(frmRemote, &TfrmRemote::macroEditorRequested, this, [this] {
     frmMacroEditor->reload();
