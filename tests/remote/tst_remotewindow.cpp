@@ -140,17 +140,30 @@ void TestRemoteWindow::layoutFileCannotRewireToAnythingElse() {
 
 void TestRemoteWindow::presetsLoad_data() {
   QTest::addColumn<int>("preset");
+  QTest::addColumn<bool>("folderFound");
   QTest::addColumn<QString>("error");
-  QTest::newRow("1") << 1 << QString();
-  QTest::newRow("2") << 2 << QString();
-  QTest::newRow("3") << 3 << QString();
-  QTest::newRow("missing") << 4 << QStringLiteral("The preset could not be loaded.");
+  const QString failed = QStringLiteral("The preset could not be loaded.");
+  QTest::newRow("1") << 1 << true << QString();
+  QTest::newRow("2") << 2 << true << QString();
+  QTest::newRow("3") << 3 << true << QString();
+  QTest::newRow("missing") << 4 << true << failed;
+  // The program's data was not found: a preset1.vtl in the current folder is not one.
+  QTest::newRow("no preset folder") << 1 << false << failed;
 }
 
 void TestRemoteWindow::presetsLoad() {
   QFETCH(int, preset);
+  QFETCH(bool, folderFound);
   QFETCH(QString, error);
   Panel p;
+  const QString current = QDir::currentPath();
+  const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
+  if (!folderFound) {
+    QVERIFY(QFile::copy(QStringLiteral(VANTOR_PRESETS "/preset1.vtl"),
+                        p.dir.filePath(QStringLiteral("preset1.vtl"))));
+    QDir::setCurrent(p.dir.path());
+    p.w.setPresetFolder(QString());
+  }
   p.w.loadPreset(preset);
   QCOMPARE(p.c.prompter.texts(), error.isEmpty() ? QStringList() : QStringList{error});
   if (error.isEmpty()) {

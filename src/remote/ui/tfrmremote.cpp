@@ -487,8 +487,9 @@ bool TfrmRemote::loadLayout(const QString& path) {
 }
 
 void TfrmRemote::loadPreset(int n) {
+  // No preset folder found means no presets, never a file of that name in the current folder.
   const QString path = QDir(presetFolder_).filePath(QStringLiteral("preset%1.vtl").arg(n));
-  if (!QFileInfo::exists(path)) {
+  if (presetFolder_.isEmpty() || !QFileInfo::exists(path)) {
     prompter_.error(QStringLiteral("The preset could not be loaded."));
     return;
   }

@@ -88,7 +88,7 @@ public:
   bool saveLayout(const QString& path);
   bool loadLayout(const QString& path);
   void loadPreset(int n);
-  // Where the preset layouts are looked for (the program's folder).
+  // Where the preset layouts are (presets/ among the shared data); empty when not found.
   void setPresetFolder(const QString& folder) { presetFolder_ = folder; }
   // The layout file last saved, loaded or chosen (shown to the settings).
   QString layoutPath() const { return layoutPath_; }
