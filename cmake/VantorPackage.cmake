@@ -28,8 +28,8 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The libraries come from the programs' links; the Qt plugins they load do not show there:
-# the window system and offscreen platforms, and the TLS and multimedia back ends.
+# The libraries come from the programs' links. The window system and offscreen platform
+# plugins do not show there (the TLS and multimedia ones come with their libraries).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
