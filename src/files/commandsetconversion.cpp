@@ -33,7 +33,9 @@ void CommandSetConversion::convert(int previousSet) {
   // The temporary file is neither the user's file to reopen nor to be encrypted.
   const QString reloadName = settings_.programmingFile().lastFile;
   const int fileType = file_.fileType();
+  file_.setScratch(true);
   const auto restore = qScopeGuard([&] {
+    file_.setScratch(false);
     file_.setFileType(fileType);
     settings_.setLastFile(reloadName);
     QFile::remove(path);

@@ -32,7 +32,16 @@ QStringList NativeFile::fileFilters() {
           QStringLiteral("Vantor programming, compressed and encrypted (*.vtr)")};
 }
 
+void NativeFile::setScratch(bool on) {
+  if (scratch_ == on)
+    return;
+  scratch_ = on;
+  Q_EMIT scratchChanged(on);
+}
+
 void NativeFile::rememberPath(const QString& path) {
+  if (scratch_)
+    return;
   reloadName_ = path;
   Q_EMIT reloadProgrammingNameChanged(path);
 }
@@ -98,6 +107,8 @@ bool NativeFile::writeVtr(const QString& path, int commandSet) {
   setStatus(oldStatus);
   if (status_)
     status_->progressSet(0);
+  if (ok)
+    Q_EMIT programmingWritten(path);
   return ok;
 }
 

@@ -58,11 +58,18 @@ public:
   // Until a scanner has been connected once there is no command set to convert to: a file
   // read then opens in its own, and the program takes it.
   void setFollowFileCommandSet(bool follow) { followFileCommandSet_ = follow; }
+  // A round trip through a temporary file (a command-set conversion): the file remembered
+  // stays the user's, and what the store goes through meanwhile is one change to it.
+  void setScratch(bool on);
+  bool isScratch() const { return scratch_; }
 
 Q_SIGNALS:
   void reloadProgrammingNameChanged(const QString& path);
   // A programming file was read into the store (in place of what it held, or merged).
   void programmingRead();
+  // The whole programming was saved to path.
+  void programmingWritten(const QString& path);
+  void scratchChanged(bool on);
 
 private:
   bool saveBytes(const QString& path, const QByteArray& bytes);
@@ -73,6 +80,7 @@ private:
   ProgrammingStore& store_;
   ScannerModel& model_;
   bool followFileCommandSet_ = false;
+  bool scratch_ = false;
   DebugLog& log_;
   Prompter& prompter_;
   StatusBoard* status_;

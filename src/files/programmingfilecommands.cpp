@@ -63,6 +63,12 @@ bool ProgrammingFileCommands::saveProgramming() {
   return file_.writeVtr(*path, model_.commandSet);
 }
 
+bool ProgrammingFileCommands::saveProgrammingOver(const QString& path) {
+  if (path.isEmpty() || !QFileInfo::exists(path))
+    return saveProgramming();
+  return file_.writeVtr(path, model_.commandSet);
+}
+
 bool ProgrammingFileCommands::saveSystemProgramming(int systemPosition) {
   const TVTSystem* sys = store_.systems.value(systemPosition);
   if (!sys)

@@ -17,6 +17,9 @@ public:
 
   bool openProgramming();
   bool saveProgramming();
+  // Saves over path, the file the programming came from or went to last; asks for a file
+  // as saveProgramming() does when there is none or it is gone.
+  bool saveProgrammingOver(const QString& path);
   bool saveSystemProgramming(int systemPosition);
 
 private:

@@ -1,5 +1,6 @@
 #include "locationgridmodel.h"
 
+#include "columnmeanings.h"
 using C = LocationEditor::Column;
 
 namespace {
@@ -117,5 +118,7 @@ Qt::ItemFlags LocationGridModel::flags(const QModelIndex& index) const {
 QVariant LocationGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
     return LocationEditor::columnCaptions().value(section);
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole)
+    return columnMeaning(LocationEditor::columnCaptions().value(section));
   return QAbstractTableModel::headerData(section, orientation, role);
 }

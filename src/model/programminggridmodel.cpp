@@ -1,5 +1,6 @@
 #include "programminggridmodel.h"
 
+#include "columnmeanings.h"
 #include "gridrows.h"
 #include "programmingstore.h"
 #include "scannermodel.h"
@@ -189,7 +190,7 @@ void ProgrammingGridModel::rowChanged(int row) {
 
 QVariant ProgrammingGridModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
     return {};
   static const char* const channel[] = {"Channel", "Freq", "Mod",  "Tone",  "T/O",
                                         "L/O",     "Pri",  "Att",  "Alert", "AlertV",
@@ -201,7 +202,8 @@ QVariant ProgrammingGridModel::headerData(int section, Qt::Orientation orientati
   if (section < 0 || section >= ColumnCount)
     return {};
   const char* const* titles = mode_ == dtChannel ? channel : mode_ == dtTrunkFreq ? trunk : tgid;
-  return QLatin1String(titles[section]);
+  const QString title = QLatin1String(titles[section]);
+  return role == Qt::ToolTipRole ? QVariant(columnMeaning(title)) : QVariant(title);
 }
 
 void ProgrammingGridModel::sort(int column, Qt::SortOrder order) {

@@ -1,7 +1,15 @@
+#include "app/ui/startscreen.h"
 #include "app/ui/tfrmabout.h"
 #include "app/ui/tfrmmain.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
+#include "files/nativefile.h"
+#include "link/responsedispatcher.h"
+#include "model/edithistory.h"
+#include "model/programmingstore.h"
+#include "model/scannermodel.h"
+#include "model/ui/editingcontrols.h"
+#include "model/ui/programmingpage.h"
 #include "model/ui/tfrmerrors.h"
 #include "scriptedprompter.h"
 #include "vantorversion.h"
@@ -14,10 +22,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class TestMainWindow : public QObject {
   Q_OBJECT
@@ -30,6 +41,8 @@ private Q_SLOTS:
   void statusPanelsAndProgressFollowTheCore();
   void limitsProblemsOpenTheErrorWindow();
   void menusKeepTheirOrderWhateverAddsToThem();
+  void titleShowsTheFileAndItsChanges();
+  void emptyWindowOffersTheFirstSteps();
 };
 
 namespace {
@@ -159,7 +172,8 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
                    "&USD File (.usd)...", "&Text File (choose the columns)..."}));
   QCOMPARE(entries(menu("mnuFileExportMenu")), QStringList{"&CSV..."});
   QCOMPARE(entries(menu("mnuProgramming")), (QStringList{"&Open...",
-                                                         "&Save...",
+                                                         "&Save",
+                                                         "Save &As...",
                                                          "-",
                                                          "Export Group as &HTML...",
                                                          "&Print Group...",
@@ -190,6 +204,77 @@ void TestMainWindow::menusKeepTheirOrderWhateverAddsToThem() {
                         "&Colours...", "Duplex &Splits File...", "&Recording Options...",
                         "Remote &Panel", "-", "&Playback Mixer...", "Re&cording Mixer...", "-",
                         "&Export Configuration..."}));
+}
+
+// The title names the file once there is one, marks unsaved changes, and names the program
+// once.
+void TestMainWindow::titleShowsTheFileAndItsChanges() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  ProgrammingStore& store = w.core().store();
+  const auto title = [&w] {
+    return w.windowTitle().replace(QStringLiteral("[*]"), w.isWindowModified() ? "*" : "");
+  };
+  QCOMPARE(title(), "Vantor");
+  store.addSystem(QStringLiteral("CNV"), QStringLiteral("County"));
+  QCOMPARE(title(), "Untitled* - Vantor");
+
+  // Save asks for a file the first time, then saves over it without asking.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("County.vtr"));
+  prompter.answerText(path);
+  w.mnuProgrammingSaveOver->trigger();
+  QCOMPARE(title(), "County.vtr - Vantor");
+  {
+    EditHistory::Scope edit(w.core().editHistory(), QStringLiteral("Rename"));
+    store.systems.modify(0, [](TVTSystem& s) { s.Name = QStringLiteral("Town"); });
+  }
+  QCOMPARE(title(), "County.vtr* - Vantor");
+  const qsizetype asked = prompter.shown().size();
+  w.mnuProgrammingSaveOver->trigger();
+  QCOMPARE(prompter.shown().size(), asked);
+  QCOMPARE(title(), "County.vtr - Vantor");
+  // An undo is a change against the file too.
+  w.core().editHistory().undo();
+  QCOMPARE(title(), "County.vtr* - Vantor");
+
+  // A cleared programming is a new one; an opened file is unchanged.
+  prompter.answer(Prompter::Button::Yes);
+  w.mnuProgrammingClear->trigger();
+  QCOMPARE(title(), "Vantor");
+  prompter.answerText(path);
+  w.mnuProgrammingOpen->trigger();
+  QCOMPARE(store.systems.value(0)->Name, "Town");
+  QCOMPARE(title(), "County.vtr - Vantor");
+
+  // A scanner of another command set has the programming converted through a temporary
+  // file: the title and the file dialogs keep the user's file, now changed.
+  w.core().model().selectCommandSet(QStringLiteral("BCD996T"));
+  QCOMPARE(w.core().dispatcher().processRequest("MDL,BCD396T\r"), 1);
+  QVERIFY2(title().startsWith("County.vtr* - Vantor ["), qPrintable(title()));
+  QCOMPARE(w.core().nativeFile().reloadProgrammingName(), path);
+  QCOMPARE(prompter.unanswered(), 0);
+}
+
+void TestMainWindow::emptyWindowOffersTheFirstSteps() {
+  ScriptedPrompter prompter;
+  TfrmMain w(&prompter);
+  auto* pages = qobject_cast<QStackedWidget*>(w.tabPrg);
+  QVERIFY(pages);
+  QCOMPARE(pages->currentWidget(), w.startScreen);
+  // The buttons are the menu's own entries: offered when the menu offers them.
+  QList<QAction*> steps;
+  for (const QToolButton* b : w.startScreen->findChildren<QToolButton*>())
+    steps << b->defaultAction();
+  QCOMPARE(steps, (QList<QAction*>{w.mnuProgrammingOpen, w.mnuFileConnect, w.mnuProgrammingRead,
+                                   w.editingControls->mnuProgrammingNewSystem}));
+  QVERIFY(!w.mnuProgrammingRead->isEnabled());
+
+  w.core().store().addSystem(QStringLiteral("CNV"), QStringLiteral("County"));
+  QCOMPARE(pages->currentWidget(), w.programmingPage);
+  prompter.answer(Prompter::Button::Yes);
+  w.mnuProgrammingClear->trigger();
+  QCOMPARE(pages->currentWidget(), w.startScreen);
 }
 
 QTEST_MAIN(TestMainWindow)

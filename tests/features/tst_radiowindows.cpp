@@ -5,11 +5,11 @@
 #include "app/ui/tfrmmain.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
-#include "link/systemtailprobe.h"
 #include "features/ui/tfrmlockouts.h"
 #include "features/ui/tfrmradiosettings.h"
 #include "features/ui/tfrmstatus.h"
 #include "link/linklease.h"
+#include "link/systemtailprobe.h"
 #include "linkfixture.h"
 #include "model/modelcapabilities.h"
 
@@ -127,6 +127,10 @@ void TestRadioWindows::statusWindow() {
   QVERIFY(rig.connectAndSettle());
   ProgrammingStore& store = rig.c.core.store();
   store.addSystem("CNV", "Alpha");
+  store.addSite(store.systems[store.addSystem("MOT", "Bravo")].Index, "North");
+  // A system deleted in the tree is no longer counted.
+  store.addSystem("CNV", "Charlie");
+  store.systems.markDeletedWhere([](const TVTSystem& s) { return s.Name == "Charlie"; });
   TfrmStatus w(rig.c.core);
   w.show();
   const LinkCounters& c = rig.c.core.link().counters();
@@ -134,7 +138,9 @@ void TestRadioWindows::statusWindow() {
   QCOMPARE(w.lblSerialOut->text(), QString::number(c.messagesOut) + " messages to scanner");
   QCOMPARE(w.lblSerialTimeout->text(), "0 timeouts");
   QCOMPARE(w.lblSerialDiscard->text(), "0 discarded");
-  QCOMPARE(w.lblMemorySystems->text(), "1 systems");
+  QCOMPARE(w.lblMemorySystems->text(), "2 systems");
+  QCOMPARE(w.lblMemorySites->text(), "1 site");
+  QCOMPARE(w.lblMemoryTrunks->text(), "1 trunk system");
   QCOMPARE(w.lblMemoryChannels->text(), "0 channels");
   QCOMPARE(w.lblMemoryBandplans->text(), "0 Motorola bandplans");
   QCOMPARE(w.lblModel->text(), "Model: Uniden BCD396T");

@@ -41,7 +41,8 @@ void TestTfrmSelectSystems::lists() {
   QCOMPARE(second->text(0), QString("County"));
   QCOMPARE(second->text(1), QString("None"));
   QCOMPARE(second->text(2), QString("MOT"));
-  QCOMPARE(second->text(3), QString("40"));
+  // The scanner's index numbers are not shown.
+  QCOMPARE(w.lstSystems->columnCount(), 3);
   QVERIFY(w.grpOptions->isHidden());
   w.setSelection(sample(true));
   QVERIFY(!w.grpOptions->isHidden());

@@ -1,5 +1,6 @@
 #include "tfrmmain.h"
 
+#include "actionicon.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
@@ -8,12 +9,14 @@
 #include "features/ui/radiocontrols.h"
 #include "features/ui/searchcontrols.h"
 #include "features/ui/weathercontrols.h"
+#include "files/documentstate.h"
 #include "files/nativefile.h"
 #include "files/programmingfilecommands.h"
 #include "files/settings.h"
 #include "files/ui/tfrmcolours.h"
 #include "files/ui/tfrmdefaults.h"
 #include "helpcontrols.h"
+#include "helplink.h"
 #include "interchange/ui/foreignimportcontrols.h"
 #include "interchange/ui/interchangecontrols.h"
 #include "interchange/ui/printingcontrols.h"
@@ -22,6 +25,9 @@
 #include "link/serialtransport.h"
 #include "link/ui/linkcontrols.h"
 #include "mainmenu.h"
+#include "model/edithistory.h"
+#include "model/programmingbrowser.h"
+#include "model/programmingtreemodel.h"
 #include "model/ui/editingcontrols.h"
 #include "model/ui/programmingpage.h"
 #include "model/ui/programmingtoolscontrols.h"
@@ -34,6 +40,8 @@
 #include "recording/recorder.h"
 #include "recording/ui/recordingcontrols.h"
 #include "remote/ui/remotecontrols.h"
+#include "screenfit.h"
+#include "startscreen.h"
 #include "tfrmabout.h"
 #include "transfer/ui/lockoutcontrols.h"
 #include "transfer/ui/transfercontrols.h"
@@ -52,25 +60,32 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
     : QMainWindow(parent), dialogs_(this),
       core_(new VantorCore(prompter ? prompter : &dialogs_, this)) {
   setObjectName(QStringLiteral("TfrmMain"));
-  setWindowTitle(QStringLiteral("Vantor"));
-  resize(1100, 720);
+  caption_ = QStringLiteral("Vantor");
+  document_ = new DocumentState(core_->nativeFile(), core_->store(), core_->editHistory(), this);
+  resizeToFit(this, QSize(1100, 720));
 
   pgcMain = new QTabWidget(this);
   pgcMain->setObjectName(QStringLiteral("pgcMain"));
   tabPrg = buildProgrammingPage();
   tabDebug = buildDebugPage();
+  programmingStack_ = new QStackedWidget(pgcMain);
+  programmingStack_->setObjectName(QStringLiteral("stkProgramming"));
+  programmingStack_->addWidget(tabPrg);
+  tabPrg = programmingStack_;
   pgcMain->addTab(tabPrg, tr("Programming"));
   tabLocations = new LocationsPage(*core_, pgcMain);
   pgcMain->addTab(tabLocations, tr("Locations"));
@@ -89,9 +104,60 @@ TfrmMain::TfrmMain(Prompter* prompter, QWidget* parent)
   connect(&core_->store(), &ProgrammingStore::busyChanged, this,
           [this](bool busy) { setProgrammingEnabled(!busy); });
   hidePropertyPanels();
+  buildStartScreen();
+  connect(document_, &DocumentState::changed, this, &TfrmMain::updateTitle);
+  updateTitle();
 }
 
-TfrmMain::~TfrmMain() = default;
+void TfrmMain::buildStartScreen() {
+  startScreen = new StartScreen(programmingStack_);
+  followHelpLinks(startScreen->lblIntro, core_->prompter());
+  startScreen->addStep(mnuProgrammingOpen, tr("Open a programming file saved before."));
+  startScreen->addStep(mnuFileConnect,
+                       tr("Connect the scanner (set its port under Options > Serial "
+                          "Port/Network)."));
+  startScreen->addStep(mnuProgrammingRead, tr("Read the connected scanner's programming."));
+  startScreen->addStep(editingControls->mnuProgrammingNewSystem,
+                       tr("Start a programming of your own with a new system."));
+  programmingStack_->addWidget(startScreen);
+  ProgrammingStore& store = core_->store();
+  connect(&store, &ProgrammingStore::contentsReplaced, this, &TfrmMain::updateStartScreen);
+  connect(&store, &ProgrammingStore::treeRebuildRequested, this, &TfrmMain::updateStartScreen);
+  connect(&store, &ProgrammingStore::busyChanged, this, &TfrmMain::updateStartScreen);
+  connect(&core_->editHistory().stack(), &QUndoStack::indexChanged, this,
+          &TfrmMain::updateStartScreen);
+  // Whatever fills the tree shows it.
+  QAbstractItemModel* tree = &core_->browser().tree();
+  connect(tree, &QAbstractItemModel::modelReset, this, &TfrmMain::updateStartScreen);
+  connect(tree, &QAbstractItemModel::rowsInserted, this, &TfrmMain::updateStartScreen);
+  updateStartScreen();
+}
+
+void TfrmMain::updateStartScreen() {
+  const ProgrammingStore& store = core_->store();
+  programmingStack_->setCurrentWidget(
+      store.isEmpty() && !store.isBusy() ? static_cast<QWidget*>(startScreen) : programmingPage);
+}
+
+void TfrmMain::updateTitle() {
+  const DocumentState& doc = *document_;
+  // A new, empty programming has nothing to name.
+  if (doc.filePath().isEmpty() && !doc.isModified())
+    setWindowTitle(caption_);
+  else
+    setWindowTitle(doc.displayName() + QStringLiteral("[*] - ") + caption_);
+  setWindowModified(doc.isModified());
+}
+
+TfrmMain::~TfrmMain() {
+  // The core goes after the window's own parts: what it signals while it is taken down is
+  // for nobody here.
+  for (const QObject* sender :
+       {static_cast<QObject*>(&core_->store()), static_cast<QObject*>(&core_->browser().tree()),
+        static_cast<QObject*>(&core_->editHistory().stack()), static_cast<QObject*>(&core_->link()),
+        static_cast<QObject*>(document_)})
+    disconnect(sender, nullptr, this, nullptr);
+}
 
 QWidget* TfrmMain::buildProgrammingPage() {
   programmingPage = new ProgrammingPage(*core_, this);
@@ -145,15 +211,30 @@ void TfrmMain::buildMenus() {
   };
   mnuFileExit = add(Place::FileQuit, tr("E&xit"), "mnuFileExit");
   mnuFileExit->setShortcut(QKeySequence::Quit);
+  mnuFileExit->setIcon(actionIcon(ActionIcon::Quit));
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
 
   mnuProgrammingOpen = add(Place::ProgrammingFile, tr("&Open..."), "mnuProgrammingOpen");
   mnuProgrammingOpen->setShortcut(QKeySequence::Open);
+  mnuProgrammingOpen->setIcon(actionIcon(ActionIcon::Open));
+  mnuProgrammingOpen->setToolTip(tr("Open a programming file"));
   connect(mnuProgrammingOpen, &QAction::triggered, this, &TfrmMain::mnuProgrammingOpenClick);
-  mnuProgrammingSave = add(Place::ProgrammingFile, tr("&Save..."), "mnuProgrammingSave");
-  mnuProgrammingSave->setShortcut(QKeySequence::Save);
+  mnuProgrammingSaveOver = add(Place::ProgrammingFile, tr("&Save"), "mnuProgrammingSaveOver");
+  mnuProgrammingSaveOver->setShortcut(QKeySequence::Save);
+  mnuProgrammingSaveOver->setIcon(actionIcon(ActionIcon::Save));
+  mnuProgrammingSaveOver->setToolTip(tr("Save the programming to its file"));
+  connect(mnuProgrammingSaveOver, &QAction::triggered, this,
+          &TfrmMain::mnuProgrammingSaveOverClick);
+  mnuProgrammingSave = add(Place::ProgrammingFile, tr("Save &As..."), "mnuProgrammingSave");
+  mnuProgrammingSave->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  mnuProgrammingSave->setIcon(actionIcon(ActionIcon::SaveAs));
+  mnuProgrammingSave->setToolTip(tr("Save the programming to a file of your choice"));
   connect(mnuProgrammingSave, &QAction::triggered, this, &TfrmMain::mnuProgrammingSaveClick);
   mnuProgrammingClear = add(Place::ProgrammingEdit, tr("&Clear"), "mnuProgrammingClear");
+  // Clearing is how a new programming starts.
+  mnuProgrammingClear->setShortcut(QKeySequence::New);
+  mnuProgrammingClear->setIcon(actionIcon(ActionIcon::New));
+  mnuProgrammingClear->setToolTip(tr("Start a new, empty programming"));
   connect(mnuProgrammingClear, &QAction::triggered, this, &TfrmMain::mnuProgrammingClearClick);
 
   frmDefaults = new TfrmDefaults(&core_->settings(), this);
@@ -169,15 +250,22 @@ void TfrmMain::buildMenus() {
   mnuHelpDebug->setCheckable(true);
   connect(mnuHelpDebug, &QAction::triggered, this, &TfrmMain::setDebugPageVisible);
   helpControls = new HelpControls(*core_, *menu_, this);
+  helpControls->mnuHelpHelp->setIcon(actionIcon(ActionIcon::Help));
   mnuHelpAbout = add(Place::HelpAbout, tr("&About"), "mnuHelpAbout");
+  mnuHelpAbout->setIcon(actionIcon(ActionIcon::About));
   connect(mnuHelpAbout, &QAction::triggered, this, &TfrmMain::mnuHelpAboutClick);
 }
 
 // Each feature brings its own controls; the window keeps them by their names.
 void TfrmMain::buildFeatureControls() {
+  auto* fileBar = addToolBar(tr("File"));
+  fileBar->setObjectName(QStringLiteral("tlbFile"));
+  labelledBars_ << fileBar;
+  fileBar->addAction(mnuProgrammingOpen);
+  fileBar->addAction(mnuProgrammingSaveOver);
   auto* bar = addToolBar(tr("Scanner"));
   bar->setObjectName(QStringLiteral("tlbScanner"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  labelledBars_ << bar;
 
   auto* link = new LinkControls(*core_, *menu_, *bar, chkDebugging, chkDebugSerial, this);
   connect(link, &LinkControls::connectRequested, this, &TfrmMain::btnBarConnectClick);
@@ -187,7 +275,10 @@ void TfrmMain::buildFeatureControls() {
   mnuFileDisconnect = link->disconnectItem;
   mnuOptionsSerial = link->optionsItem;
   frmSerial = link->optionsWindow;
-  connect(&core_->link(), &ScannerLink::captionChanged, this, &QWidget::setWindowTitle);
+  connect(&core_->link(), &ScannerLink::captionChanged, this, [this](const QString& caption) {
+    caption_ = caption;
+    updateTitle();
+  });
 
   transfers_ = new TransferControls(*core_, *menu_, *bar, this);
   mnuProgrammingRead = transfers_->readItem;
@@ -211,12 +302,15 @@ void TfrmMain::buildFeatureControls() {
   gpsControls = new GpsControls(*core_, *programmingPage, this);
   printingControls = new PrintingControls(*core_, *menu_, *programmingPage, this);
 
+  auto* editBar = addToolBar(tr("Edit"));
+  editBar->setObjectName(QStringLiteral("tlbEdit"));
+  labelledBars_ << editBar;
+  // The scanner's quick controls get a row of their own below the commands.
+  addToolBarBreak();
   auto* vfoBar = addToolBar(tr("Quick VFO"));
   vfoBar->setObjectName(QStringLiteral("tlbQuickVFO"));
   vfoBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  auto* editBar = addToolBar(tr("Edit"));
-  editBar->setObjectName(QStringLiteral("tlbEdit"));
-  editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  fitToolBarsToWidth();
   editingControls = new EditingControls(*core_, *menu_, *editBar, *programmingPage, this);
   interchangeControls = new InterchangeControls(*core_, *menu_, *programmingPage, this);
   foreignImportControls = new ForeignImportControls(*core_, *menu_, this, this);
@@ -304,12 +398,18 @@ void TfrmMain::buildStatusBar() {
     statusBar()->addWidget(label, widths[i] > 0 ? 0 : 1);
     statusPanels[size_t(i)] = label;
   }
+  statusPanels[0]->setToolTip(tr("Whether the scanner is connected"));
+  statusPanels[1]->setToolTip(tr("The scanner's model, once it has answered"));
+  statusPanels[2]->setToolTip(tr("The scanner's model and how much of its memory is in use"));
+  statusPanels[3]->setToolTip(
+      tr("What the program is doing; V and S are the scanner's volume and squelch levels"));
   statusPanels[0]->setText(tr("Disconnected"));
   statusPanels[3]->setText(tr("Ready"));
   prgStatus = new QProgressBar(this);
   prgStatus->setObjectName(QStringLiteral("prgStatus"));
   prgStatus->setMaximumWidth(200);
   prgStatus->setTextVisible(false);
+  prgStatus->setToolTip(tr("Progress of the current work"));
   prgStatus->setRange(0, 1);
   prgStatus->setValue(0);
   statusBar()->addPermanentWidget(prgStatus);
@@ -346,7 +446,8 @@ void TfrmMain::setProgrammingEnabled(bool enabled) {
   for (QWidget* w : {static_cast<QWidget*>(lstPrgSysGrp), static_cast<QWidget*>(lstPrg),
                      static_cast<QWidget*>(grpPrg), static_cast<QWidget*>(grpPrgSystem)})
     w->setEnabled(enabled);
-  for (QAction* a : {mnuProgrammingOpen, mnuProgrammingSave, mnuProgrammingClear})
+  for (QAction* a :
+       {mnuProgrammingOpen, mnuProgrammingSave, mnuProgrammingSaveOver, mnuProgrammingClear})
     a->setEnabled(enabled);
 }
 
@@ -356,6 +457,10 @@ void TfrmMain::mnuProgrammingOpenClick() {
 
 void TfrmMain::mnuProgrammingSaveClick() {
   core_->fileCommands().saveProgramming();
+}
+
+void TfrmMain::mnuProgrammingSaveOverClick() {
+  core_->fileCommands().saveProgrammingOver(document_->filePath());
 }
 
 void TfrmMain::mnuProgrammingClearClick() {
@@ -379,6 +484,20 @@ void TfrmMain::cmdIntegrityDumpClick() {
 
 void TfrmMain::mnuHelpAboutClick() {
   frmAbout->exec();
+}
+
+// Words beside the icons while there is room for them; on a small screen the icons alone
+// (with their tooltips), so that no button is pushed out of sight.
+void TfrmMain::fitToolBarsToWidth() {
+  const Qt::ToolButtonStyle style =
+      width() < kLabelledToolBarWidth ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon;
+  for (QToolBar* bar : std::as_const(labelledBars_))
+    bar->setToolButtonStyle(style);
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  fitToolBarsToWidth();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class QToolBar;
 class QTreeView;
 class TfrmAbout;
 class TfrmColours;
@@ -46,7 +47,10 @@ class SearchControls;
 class MonitorControls;
 class RecordingControls;
 class TransferControls;
+class DocumentState;
+class StartScreen;
 class VantorCore;
+class QStackedWidget;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -56,11 +60,15 @@ public:
   ~TfrmMain() override;
 
   VantorCore& core() { return *core_; }
+  // The file the programming belongs to and whether it has changed.
+  DocumentState& document() { return *document_; }
   void setDebugPageVisible(bool visible);
   bool isDebugPageVisible() const;
 
   QTabWidget* pgcMain = nullptr;
   QWidget* tabPrg = nullptr;
+  // Shown on the programming page while there is no programming.
+  StartScreen* startScreen = nullptr;
   ProgrammingPage* programmingPage = nullptr;
   QWidget* tabDebug = nullptr;
   QTreeView* lstPrgSysGrp = nullptr;
@@ -74,6 +82,7 @@ public:
   QAction* mnuFileExit = nullptr;
   QAction* mnuProgrammingOpen = nullptr;
   QAction* mnuProgrammingSave = nullptr;
+  QAction* mnuProgrammingSaveOver = nullptr;
   QAction* mnuProgrammingClear = nullptr;
   QAction* mnuProgrammingRead = nullptr;
   QAction* mnuProgrammingWrite = nullptr;
@@ -132,6 +141,7 @@ public Q_SLOTS:
   void btnBarDisconnectClick();
   void mnuProgrammingOpenClick();
   void mnuProgrammingSaveClick();
+  void mnuProgrammingSaveOverClick();
   void mnuProgrammingClearClick();
   void btnBarDownloadClick();
   void btnBarUploadClick();
@@ -149,6 +159,7 @@ public Q_SLOTS:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // The close: first every wait ends, then the save question, then the shutdown.
@@ -163,6 +174,17 @@ private:
   void hidePropertyPanels();
   void setProgrammingEnabled(bool enabled);
   void buildFeatureControls();
+  void buildStartScreen();
+  void updateStartScreen();
+  // The file's name with its changed marker, then the program and the scanner's caption.
+  void updateTitle();
+  void fitToolBarsToWidth();
+  // Below this width the tool bars show icons only.
+  static constexpr int kLabelledToolBarWidth = 1500;
+  QList<QToolBar*> labelledBars_;
+  QString caption_;
+  DocumentState* document_ = nullptr;
+  QStackedWidget* programmingStack_ = nullptr;
 
   DialogPrompter dialogs_;
   VantorCore* core_;

@@ -1,5 +1,6 @@
 #include "radiocontrols.h"
 
+#include "app/ui/actionicon.h"
 #include "app/ui/mainmenu.h"
 #include "app/vantorcore.h"
 #include "features/mixer.h"
@@ -35,6 +36,15 @@ RadioControls::RadioControls(VantorCore& core, MainMenu& menu, QStatusBar& statu
     lockoutsWindow->fill(core_.radioSettings().lockouts());
     lockoutsWindow->exec();
   });
+  refreshItem =
+      menu.add(MainMenu::Place::Radio, action(tr("Re&fresh from Scanner"), "mnuRadioRefresh"));
+  refreshItem->setShortcut(QKeySequence::Refresh);
+  refreshItem->setIcon(actionIcon(ActionIcon::Refresh));
+  refreshItem->setToolTip(tr("Read the scanner's settings, memory use and battery again"));
+  connect(refreshItem, &QAction::triggered, this, [this] {
+    core_.radioSettings().refresh();
+    core_.radioSettings().pollBattery();
+  });
   settingsItem = menu.add(MainMenu::Place::OptionsScanner,
                           action(tr("&Radio Settings..."), "mnuOptionsRadio"));
   connect(settingsItem, &QAction::triggered, this, [this] {
@@ -57,7 +67,7 @@ RadioControls::RadioControls(VantorCore& core, MainMenu& menu, QStatusBar& statu
 
   batteryLabel = new QLabel(window);
   batteryLabel->setObjectName(QStringLiteral("lblBatteryVoltage"));
-  batteryLabel->setToolTip(tr("Scanner battery"));
+  batteryLabel->setToolTip(tr("The scanner's battery voltage in volts"));
   statusBar.addPermanentWidget(batteryLabel);
   connect(&core.radioSettings(), &RadioSettings::batteryChanged, this, &RadioControls::showBattery);
   // A reading is of the scanner that gave it.
@@ -71,7 +81,7 @@ void RadioControls::update() {
   // The scanner's own settings need a scanner that has answered and that nothing else
   // talks to.
   const bool free = core_.link().radioConnected() && !core_.link().lease().isHeld();
-  for (QAction* a : {settingsItem, lockoutsItem})
+  for (QAction* a : {settingsItem, lockoutsItem, refreshItem})
     a->setEnabled(free);
 }
 

@@ -23,6 +23,7 @@ public:
   RadioControls(VantorCore& core, MainMenu& menu, QStatusBar& statusBar, QWidget* window);
 
   QAction* statusItem = nullptr;
+  QAction* refreshItem = nullptr;
   QAction* lockoutsItem = nullptr;
   QAction* settingsItem = nullptr;
   QAction* playbackMixerItem = nullptr;

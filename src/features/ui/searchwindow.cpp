@@ -1,5 +1,6 @@
 #include "searchwindow.h"
 
+#include "app/ui/helplink.h"
 #include "base/prompter.h"
 #include "model/codes.h"
 #include "model/gridrows.h"
@@ -19,6 +20,7 @@ SearchWindow::SearchWindow(Prompter& prompter, const char* name, const QString& 
   setObjectName(QLatin1String(name));
   setWindowTitle(title);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  addHelpButton(buttons, QStringLiteral("search"), prompter_);
   cmdOK = buttons->button(QDialogButtonBox::Ok);
   cmdRefresh = buttons->addButton(tr("&Refresh"), QDialogButtonBox::ActionRole);
   cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));

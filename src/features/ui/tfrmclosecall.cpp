@@ -44,7 +44,7 @@ TfrmCloseCall::TfrmCloseCall(Prompter& prompter, QWidget* parent)
   cmbQuickKey = combo(QStringLiteral("cmbQuickKey"), numberedChoices(tr("None"), 0, 100));
   auto* hits = new QFormLayout(grpCCHits);
   hits->addRow(QString(), chkLockout);
-  hits->addRow(tr("Hold time:"), txtHoldTime);
+  hits->addRow(tr("Hold time (seconds):"), txtHoldTime);
   hits->addRow(tr("Quick key:"), cmbQuickKey);
   grid()->addWidget(grpCCHits, 1, 0, 1, 2);
 }

@@ -1,5 +1,7 @@
 #include "tfrmgpsloc.h"
 
+#include "app/ui/helplink.h"
+#include "app/ui/screenfit.h"
 #include "base/prompter.h"
 #include "features/mapgeometry.h"
 #include "mapview.h"
@@ -43,12 +45,13 @@ TfrmGPSLoc::TfrmGPSLoc(Prompter& prompter, std::unique_ptr<MapView> map, QWidget
   cmdBrowser = new QPushButton(tr("Open in &Browser"), this);
   cmdBrowser->setObjectName(QStringLiteral("cmdBrowser"));
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  addHelpButton(close, QStringLiteral("locations"), prompter_);
   connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto* fields = new QFormLayout;
   fields->addRow(tr("&Latitude:"), txtLat);
   fields->addRow(tr("L&ongitude:"), txtLon);
-  fields->addRow(tr("&Range:"), txtRange);
+  fields->addRow(tr("&Range (miles):"), txtRange);
   fields->addRow(QString(), chkGPS);
   auto* side = new QVBoxLayout;
   side->addLayout(fields);
@@ -60,7 +63,7 @@ TfrmGPSLoc::TfrmGPSLoc(Prompter& prompter, std::unique_ptr<MapView> map, QWidget
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(map_->widget(), 1);
   layout->addLayout(side);
-  resize(900, 560);
+  resizeToFit(this, QSize(900, 560));
 
   map_->positionReported = [this](const QString& report) { positionReported(report); };
   map_->problem = [this](const QString& text) { prompter_.information(text); };

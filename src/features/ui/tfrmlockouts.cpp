@@ -1,6 +1,7 @@
 #include "features/ui/tfrmlockouts.h"
 
 #include "app/vantorcore.h"
+#include "base/countof.h"
 #include "base/prompter.h"
 #include "features/lockoutfile.h"
 #include "features/radiosettings.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,8 +41,16 @@ TfrmLockouts::TfrmLockouts(VantorCore& core, QWidget* parent) : QDialog(parent),
   auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(close, &QDialogButtonBox::rejected, this, &TfrmLockouts::reject);
   buttons->addWidget(close);
+  lblHeader = new QLabel(this);
+  lblHeader->setObjectName(QStringLiteral("lblLockoutsHeader"));
+  lblHeader->setBuddy(lstLockouts);
+  lstLockouts->setToolTip(tr("Frequencies in MHz that the scanner skips in every system and "
+                             "search"));
+  auto* list = new QVBoxLayout;
+  list->addWidget(lblHeader);
+  list->addWidget(lstLockouts);
   auto* layout = new QHBoxLayout(this);
-  layout->addWidget(lstLockouts);
+  layout->addLayout(list, 1);
   layout->addLayout(buttons);
   RadioSettings& rs = core_.radioSettings();
   connect(&rs, &RadioSettings::lockoutsChanged, this, &TfrmLockouts::fill);
@@ -51,6 +61,9 @@ void TfrmLockouts::fill(const QStringList& frequencies) {
   lstLockouts->clear();
   for (const QString& f : frequencies)
     lstLockouts->addItem(scannerToDisplayFreq(f));
+  lblHeader->setText(tr("&Locked-out frequencies (MHz): %1")
+                         .arg(countOf(frequencies.size(), QLatin1String("frequency"),
+                                      QLatin1String("frequencies"))));
 }
 
 void TfrmLockouts::refresh() {

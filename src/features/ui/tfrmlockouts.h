@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
 class VantorCore;
@@ -25,6 +26,7 @@ public:
   void save();
 
   QListWidget* lstLockouts;
+  QLabel* lblHeader;
   QPushButton* cmdRefresh;
   QPushButton* cmdAdd;
   QPushButton* cmdRemove;

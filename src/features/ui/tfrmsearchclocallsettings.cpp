@@ -30,7 +30,7 @@ TfrmSearchCloCallSettings::TfrmSearchCloCallSettings(Prompter& prompter, QWidget
   };
   labelled(tr("Step:"), cmbStep);
   labelled(tr("Modulation:"), cmbMod);
-  labelled(tr("Delay:"), txtDelay);
+  labelled(tr("Delay (seconds):"), txtDelay);
   labelled(tr("Maximum store:"), txtMaxStore);
   for (QCheckBox* b : {chkAttenuation, chkDataSkip, chkToneSearch, chkRepeaterFind, chkRec})
     g->addWidget(b, row++, 0, 1, 2);

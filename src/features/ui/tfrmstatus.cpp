@@ -1,9 +1,11 @@
 #include "features/ui/tfrmstatus.h"
 
 #include "app/vantorcore.h"
+#include "base/countof.h"
 #include "link/commandqueue.h"
 #include "link/scannerlink.h"
 
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +37,9 @@ TfrmStatus::TfrmStatus(VantorCore& core, QWidget* parent) : QDialog(parent), cor
   layout->addWidget(lblVersion);
   layout->addWidget(link);
   layout->addWidget(memory);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
   tmrUpdate.setInterval(1000);
   connect(&tmrUpdate, &QTimer::timeout, this, &TfrmStatus::refresh);
   refresh();
@@ -42,21 +47,25 @@ TfrmStatus::TfrmStatus(VantorCore& core, QWidget* parent) : QDialog(parent), cor
 
 void TfrmStatus::refresh() {
   const LinkCounters& c = core_.link().counters();
-  auto n = [](int v, const char* what) { return QString::number(v) + QLatin1String(what); };
-  lblSerialIn->setText(n(c.messagesIn, " messages from scanner"));
-  lblSerialOut->setText(n(c.messagesOut, " messages to scanner"));
-  lblSerialTimeout->setText(n(c.timeoutCount, " timeouts"));
-  lblSerialDiscard->setText(n(c.discardCount, " discarded"));
-  // Records marked deleted count too: they still take room until the next save.
+  const auto n = [](int v, const char* one, const char* many) {
+    return countOf(v, QLatin1String(one), QLatin1String(many));
+  };
+  lblSerialIn->setText(n(c.messagesIn, "message from scanner", "messages from scanner"));
+  lblSerialOut->setText(n(c.messagesOut, "message to scanner", "messages to scanner"));
+  lblSerialTimeout->setText(n(c.timeoutCount, "timeout", "timeouts"));
+  lblSerialDiscard->setText(n(c.discardCount, "discarded", "discarded"));
+  // What the tree shows: records marked deleted are gone for the user already.
   const ProgrammingStore& s = core_.store();
-  lblMemorySystems->setText(n(s.systems.size(), " systems"));
-  lblMemoryGroups->setText(n(s.groups.size(), " groups"));
-  lblMemoryChannels->setText(n(s.channels.size(), " channels"));
-  lblMemorySites->setText(n(s.sites.size(), " sites"));
-  lblMemoryTGIDs->setText(n(s.talkgroups.size(), " TGIDs"));
-  lblMemoryTrunks->setText(n(s.trunks.size(), " trunk systems"));
-  lblMemoryBandplans->setText(n(s.bandplans.size(), " Motorola bandplans"));
-  lblMemoryTrunkFreq->setText(n(s.trunkFrequencies.size(), " trunk frequencies"));
+  lblMemorySystems->setText(n(s.systems.countLive(), "system", "systems"));
+  lblMemoryGroups->setText(n(s.groups.countLive(), "group", "groups"));
+  lblMemoryChannels->setText(n(s.channels.countLive(), "channel", "channels"));
+  lblMemorySites->setText(n(s.sites.countLive(), "site", "sites"));
+  lblMemoryTGIDs->setText(n(s.talkgroups.countLive(), "TGID", "TGIDs"));
+  lblMemoryTrunks->setText(n(s.trunks.countLive(), "trunk system", "trunk systems"));
+  lblMemoryBandplans->setText(
+      n(s.bandplans.countLive(), "Motorola bandplan", "Motorola bandplans"));
+  lblMemoryTrunkFreq->setText(
+      n(s.trunkFrequencies.countLive(), "trunk frequency", "trunk frequencies"));
   lblModel->setText(QStringLiteral("Model: Uniden ") + core_.model().name);
   lblVersion->setText(QStringLiteral("Firmware: ") + core_.model().firmware);
 }

@@ -15,7 +15,7 @@ TfrmWeather::TfrmWeather(Prompter& prompter, QWidget* parent)
   cmdOK->setText(tr("&Save"));
   cmdOK->setToolTip(tr("Write the weather settings and all five SAME groups to the scanner"));
   QGridLayout* g = grid();
-  lblDelayTime_ = new QLabel(tr("&Delay time:"), this);
+  lblDelayTime_ = new QLabel(tr("&Delay time (seconds):"), this);
   txtDelayTime = line(QStringLiteral("txtDelayTime"), 60);
   lblDelayTime_->setBuddy(txtDelayTime);
   chkAttenuation = check(QStringLiteral("chkAttenuation"), tr("&Attenuation"));

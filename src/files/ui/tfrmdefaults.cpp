@@ -77,8 +77,8 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   chkSystemLockout = check(system, "chkSystemLockout", tr("Locked out"));
   chkSystemDataSkip = check(system, "chkSystemDataSkip", tr("Data skip"));
   systemForm->addRow(tr("Name:"), txtSystemName);
-  systemForm->addRow(tr("Hold time:"), txtSystemHoldTime);
-  systemForm->addRow(tr("Delay time:"), txtSystemDelayTime);
+  systemForm->addRow(tr("Hold time (seconds):"), txtSystemHoldTime);
+  systemForm->addRow(tr("Delay time (seconds):"), txtSystemDelayTime);
   systemForm->addRow(chkSystemLockout);
   systemForm->addRow(chkSystemDataSkip);
 
@@ -153,14 +153,15 @@ TfrmDefaults::TfrmDefaults(Settings* settings, QWidget* parent)
   programForm->addRow(chkDisableBatteryWarning);
   programForm->addRow(chkWarnBeforeDelete);
 
+  // Three columns, so the window fits a small screen in height.
   auto* grid = new QGridLayout;
   grid->addWidget(system, 0, 0);
   grid->addWidget(group, 1, 0);
-  grid->addWidget(site, 2, 0);
-  grid->addWidget(channel, 0, 1, 2, 1);
-  grid->addWidget(tgid, 2, 1);
-  grid->addWidget(program, 3, 0, 1, 2);
-  grid->setRowStretch(4, 1);
+  grid->addWidget(site, 0, 1);
+  grid->addWidget(tgid, 1, 1);
+  grid->addWidget(channel, 0, 2, 2, 1);
+  grid->addWidget(program, 2, 0, 1, 3);
+  grid->setRowStretch(1, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {

@@ -1,5 +1,7 @@
 #include "tfrmimport.h"
 
+#include "app/ui/screenfit.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,7 +37,7 @@ TfrmImport::TfrmImport(QWidget* parent) : QDialog(parent), rows_(new QStandardIt
   layout->addWidget(lstImport, 1);
   layout->addLayout(target);
   layout->addWidget(buttons);
-  resize(760, 420);
+  resizeToFit(this, QSize(760, 420));
 }
 
 std::optional<int> TfrmImport::choose(const QList<QStringList>& lines,

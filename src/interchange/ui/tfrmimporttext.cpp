@@ -1,5 +1,7 @@
 #include "tfrmimporttext.h"
 
+#include "app/ui/helplink.h"
+#include "app/ui/screenfit.h"
 #include "base/prompter.h"
 #include "model/codes.h"
 
@@ -111,6 +113,7 @@ TfrmImportText::TfrmImportText(Prompter& prompter, QWidget* parent)
   lstPreview->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  addHelpButton(buttons, QStringLiteral("import"), prompter_);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -138,7 +141,7 @@ TfrmImportText::TfrmImportText(Prompter& prompter, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(panes, 1);
   layout->addWidget(buttons);
-  resize(1040, 560);
+  resizeToFit(this, QSize(1040, 560));
 
   const auto reread = [this] {
     if (!loading_)

@@ -1,5 +1,6 @@
 #include "tfrmprintgrid.h"
 
+#include "app/ui/screenfit.h"
 #include "base/prompter.h"
 #include "interchange/cheatsheet.h"
 
@@ -20,6 +21,8 @@ TfrmPrintGrid::TfrmPrintGrid(const CheatSheet& sheet, Prompter& prompter, QWidge
   printer_->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
   preview = new QPrintPreviewWidget(printer_.get(), this);
   preview->setObjectName(QStringLiteral("preview"));
+  // The page is scaled to the room there is; it need not keep the window large.
+  preview->setMinimumSize(320, 240);
   connect(preview, &QPrintPreviewWidget::paintRequested, this,
           [this](QPrinter* printer) { sheet_.render(*printer); });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -33,7 +36,7 @@ TfrmPrintGrid::TfrmPrintGrid(const CheatSheet& sheet, Prompter& prompter, QWidge
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(preview, 1);
   layout->addWidget(buttons);
-  resize(760, 900);
+  resizeToFit(this, QSize(760, 900));
 }
 
 TfrmPrintGrid::~TfrmPrintGrid() = default;

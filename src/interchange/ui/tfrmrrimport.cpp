@@ -1,5 +1,6 @@
 #include "tfrmrrimport.h"
 
+#include "app/ui/screenfit.h"
 #include "model/codes.h"
 #include "model/modelcapabilities.h"
 
@@ -71,7 +72,7 @@ TfrmRRImport::TfrmRRImport(QWidget* parent)
   grid->addWidget(buttons, 2, 0, 1, 2);
   grid->setColumnStretch(1, 3);
   grid->setRowStretch(1, 1);
-  resize(900, 520);
+  resizeToFit(this, QSize(900, 520));
 }
 
 void TfrmRRImport::fillSiteTypes() {

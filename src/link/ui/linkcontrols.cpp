@@ -1,5 +1,6 @@
 #include "linkcontrols.h"
 
+#include "app/ui/actionicon.h"
 #include "app/ui/mainmenu.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
@@ -29,8 +30,15 @@ LinkControls::LinkControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QChe
   connectItem = action(tr("&Connect"), "mnuFileConnect");
   disconnectItem = action(tr("&Disconnect"), "mnuFileDisconnect");
   optionsItem = action(tr("&Serial Port/Network..."), "mnuOptionsSerial");
-  for (QAction* a : {connectButton, connectItem})
+  for (QAction* a : {connectButton, connectItem}) {
+    a->setIcon(actionIcon(ActionIcon::Connect));
+    a->setToolTip(tr("Open the link to the scanner chosen under Options > Serial Port/Network"));
     connect(a, &QAction::triggered, this, &LinkControls::connectRequested);
+  }
+  for (QAction* a : {disconnectButton, disconnectItem}) {
+    a->setIcon(actionIcon(ActionIcon::Disconnect));
+    a->setToolTip(tr("Close the link to the scanner"));
+  }
   for (QAction* a : {disconnectButton, disconnectItem})
     connect(a, &QAction::triggered, &link, [&link] { link.comPort(); });
   connect(optionsItem, &QAction::triggered, optionsWindow, &QDialog::exec);

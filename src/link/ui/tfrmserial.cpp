@@ -1,5 +1,6 @@
 #include "tfrmserial.h"
 
+#include "app/ui/helplink.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
@@ -86,6 +87,8 @@ TfrmSerial::TfrmSerial(VantorCore* core, QWidget* parent) : QDialog(parent), cor
   general->addRow(chkAutoSerialConnect);
 
   auto* buttons = new QDialogButtonBox(this);
+  if (core_)
+    addHelpButton(buttons, QStringLiteral("connect"), core_->prompter());
   cmdOK = buttons->addButton(QDialogButtonBox::Ok);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);

@@ -1,5 +1,6 @@
 #include "editingcontrols.h"
 
+#include "app/ui/actionicon.h"
 #include "app/ui/mainmenu.h"
 #include "app/vantorcore.h"
 #include "model/codes.h"
@@ -74,6 +75,11 @@ void EditingControls::buildMenus(MainMenu& menu, QToolBar& bar) {
   mnuEditRedo = menu.add(Place::EditUndo, MainMenu::action(this, tr("&Redo"), "mnuEditRedo"));
   mnuEditRedo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  mnuEditUndo->setIcon(actionIcon(ActionIcon::Undo));
+  mnuEditRedo->setIcon(actionIcon(ActionIcon::Redo));
+  // The tool bar keeps its short words while the menu names the step.
+  mnuEditUndo->setIconText(tr("Undo"));
+  mnuEditRedo->setIconText(tr("Redo"));
   connect(mnuEditUndo, &QAction::triggered, &history, &EditHistory::undo);
   connect(mnuEditRedo, &QAction::triggered, &history, &EditHistory::redo);
   // Named after the step they take back or repeat; never while the store is being filled.
@@ -111,6 +117,11 @@ void EditingControls::buildMenus(MainMenu& menu, QToolBar& bar) {
       Place::ProgrammingRecords, MainMenu::action(this, tr("New Si&te"), "mnuProgrammingNewSite"));
   mnuProgrammingDelete = menu.add(Place::ProgrammingRecords,
                                   MainMenu::action(this, tr("&Delete"), "mnuProgrammingDelete"));
+  mnuProgrammingNewSystem->setIcon(actionIcon(ActionIcon::NewSystem));
+  mnuProgrammingNewSystem->setToolTip(tr("Add an empty conventional or trunked system"));
+  mnuProgrammingNewGroup->setIcon(actionIcon(ActionIcon::NewGroup));
+  mnuProgrammingNewGroup->setToolTip(tr("Add a group to the system selected in the tree"));
+  mnuProgrammingDelete->setIcon(actionIcon(ActionIcon::Delete));
   connect(mnuProgrammingNewSystem, &QAction::triggered, &editor, &ProgrammingEditor::newSystem);
   connect(mnuProgrammingNewGroup, &QAction::triggered, &editor, &ProgrammingEditor::newGroup);
   connect(mnuProgrammingNewSite, &QAction::triggered, this, [&editor] { editor.newSite(false); });

@@ -86,8 +86,11 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
                           QAbstractItemView::AnyKeyPressed);
   lstPrg->setItemDelegate(new GridCellDelegate(
       browser_.grid(), [this] { return core_.model().capabilities(); }, lstPrg));
+  // A click on a title sorts the group's rows once and shows its arrow; another group comes
+  // in its own order, without an arrow.
+  lstPrg->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   lstPrg->setSortingEnabled(true);
-  lstPrg->horizontalHeader()->setSortIndicatorShown(false);
+  lstPrg->horizontalHeader()->setSortIndicatorShown(true);
   // The notes take what room is left, whatever columns the mode hides.
   lstPrg->horizontalHeader()->setStretchLastSection(false);
   lstPrg->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -116,6 +119,7 @@ ProgrammingPage::ProgrammingPage(VantorCore& core, QWidget* parent)
 
   connect(lstPrgSysGrp->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) {
+            lstPrg->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
             if (!selecting_)
               lstPrgSysGrpClick(current);
           });

@@ -88,8 +88,8 @@ SystemPanel::SystemPanel(QWidget* parent) : QGroupBox(parent) {
   form->addRow(tr("Type"), cmbSystemType);
   form->addRow(lblSystemQuickKey, cmbSystemQuickKey);
   form->addRow(lblSystemRecord, cmbSystemRecord);
-  form->addRow(tr("Hold time"), txtSystemHoldTime);
-  form->addRow(tr("Delay time"), txtSystemDelayTime);
+  form->addRow(tr("Hold time (s)"), txtSystemHoldTime);
+  form->addRow(tr("Delay time (s)"), txtSystemDelayTime);
   auto* flags = new QHBoxLayout;
   flags->addWidget(chkSystemLockout);
   flags->addWidget(chkSystemDataSkip);
@@ -339,7 +339,7 @@ SitePanel::SitePanel(QWidget* parent) : QGroupBox(parent) {
   form->addRow(tr("Name"), txtSiteName);
   form->addRow(tr("Type"), cmbSiteType);
   form->addRow(tr("Quick key"), cmbSiteQuickKey);
-  form->addRow(tr("Hold time"), txtSiteHoldTime);
+  form->addRow(tr("Hold time (s)"), txtSiteHoldTime);
   form->addRow(tr("Modulation"), cmbSiteModulation);
   auto* apco = new QHBoxLayout;
   apco->addWidget(cmbSiteAPCO, 1);

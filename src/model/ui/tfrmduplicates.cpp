@@ -1,5 +1,7 @@
 #include "tfrmduplicates.h"
 
+#include "app/ui/screenfit.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -70,7 +72,7 @@ TfrmDuplicates::TfrmDuplicates(QWidget* parent)
   layout->addWidget(lstDuplicates, 1);
   layout->addLayout(commands);
   layout->addWidget(closeBox);
-  resize(760, 480);
+  resizeToFit(this, QSize(760, 480));
 }
 
 void TfrmDuplicates::setRows(const QList<duplicates::Row>& rows) {

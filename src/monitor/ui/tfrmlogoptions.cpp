@@ -1,5 +1,6 @@
 #include "tfrmlogoptions.h"
 
+#include "app/ui/helplink.h"
 #include "base/prompter.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ TfrmLogOptions::TfrmLogOptions(Prompter& prompter, QWidget* parent)
   layout->addWidget(saving);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  addHelpButton(buttons, QStringLiteral("monitor"), prompter_);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -20,8 +21,9 @@ TfrmVFO::TfrmVFO(QWidget* parent) : QDialog(parent) {
   chkAttenuation = new QCheckBox(tr("&Attenuation"), this);
   cmbStep = new QComboBox(this);
   cmbStep->addItems(VfoPresets::stepItems());
-  cmdOK = new QPushButton(tr("OK"), this);
-  cmdCancel = new QPushButton(tr("Cancel"), this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  cmdOK = buttons->button(QDialogButtonBox::Ok);
+  cmdCancel = buttons->button(QDialogButtonBox::Cancel);
   cmdOK->setDefault(true);
   auto* form = new QFormLayout;
   form->addRow(tr("&Frequency (MHz):"), txtFrequency);
@@ -29,13 +31,9 @@ TfrmVFO::TfrmVFO(QWidget* parent) : QDialog(parent) {
   form->addRow(tr("&Modulation:"), cmbModulation);
   form->addRow(tr("&Step:"), cmbStep);
   form->addRow(QString(), chkAttenuation);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

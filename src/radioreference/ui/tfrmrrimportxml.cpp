@@ -1,5 +1,6 @@
 #include "tfrmrrimportxml.h"
 
+#include "app/ui/screenfit.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
 #include "base/prompter.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,18 +101,18 @@ TfrmRRImportXML::TfrmRRImportXML(VantorCore& core, QWidget* parent)
   prgBusy->setRange(0, 0);
   prgBusy->setMaximumWidth(160);
   prgBusy->hide();
-  cmdImport = new QPushButton(tr("Import"), this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  QPushButton* close = buttons->button(QDialogButtonBox::Close);
+  cmdImport = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
   cmdImport->setObjectName(QStringLiteral("cmdImport"));
-  cmdCancel = new QPushButton(tr("Cancel"), this);
+  // Stops a download and leaves the window open: an action, not the dialog's Cancel.
+  cmdCancel = buttons->addButton(tr("Stop"), QDialogButtonBox::ActionRole);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setToolTip(tr("Stop waiting for RadioReference"));
-  auto* close = new QPushButton(tr("Close"), this);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(lblStatus, 1);
   bottom->addWidget(prgBusy);
-  bottom->addWidget(cmdImport);
-  bottom->addWidget(cmdCancel);
-  bottom->addWidget(close);
+  bottom->addWidget(buttons);
 
   auto* top = new QHBoxLayout;
   top->addWidget(grpLocality, 1);
@@ -119,7 +121,7 @@ TfrmRRImportXML::TfrmRRImportXML(VantorCore& core, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(lstSystems, 1);
   layout->addLayout(bottom);
-  resize(760, 560);
+  resizeToFit(this, QSize(760, 560));
 
   connect(cmbCountry, &QComboBox::activated, this, &TfrmRRImportXML::countryChosen);
   connect(cmbState, &QComboBox::activated, this, &TfrmRRImportXML::stateChosen);

@@ -1,5 +1,6 @@
 #include "recordingcontrols.h"
 
+#include "app/ui/actionicon.h"
 #include "app/ui/mainmenu.h"
 #include "app/vantorcore.h"
 #include "base/debuglog.h"
@@ -29,12 +30,15 @@ RecordingControls::RecordingControls(VantorCore& core, MainMenu& menu, QToolBar&
   Recorder& recorder = core.recorder();
   btnBarQuickRecord = MainMenu::action(this, tr("Quick Record"), "btnBarQuickRecord");
   btnBarQuickRecord->setCheckable(true);
+  btnBarQuickRecord->setIcon(actionIcon(ActionIcon::Record));
   btnBarQuickRecord->setToolTip(tr("Start Quick Record"));
   btnBarPlayLast = MainMenu::action(this, tr("Play Last"), "btnBarPlayLast");
   btnBarPlayLast->setEnabled(false);
+  btnBarPlayLast->setIcon(actionIcon(ActionIcon::Play));
   btnBarPlayLast->setToolTip(tr("Play Last Recording"));
   btnBarPlaySelected = MainMenu::action(this, tr("Play Selected"), "btnBarPlaySelected");
   btnBarPlaySelected->setEnabled(false);
+  btnBarPlaySelected->setIcon(actionIcon(ActionIcon::PlaySelected));
   btnBarPlaySelected->setToolTip(tr("Play the recording of the selected log line"));
   bar.addSeparator();
   for (QAction* a : {btnBarQuickRecord, btnBarPlayLast, btnBarPlaySelected})

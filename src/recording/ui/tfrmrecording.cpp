@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,7 +71,6 @@ TfrmRecording::TfrmRecording(QWidget* parent) : QDialog(parent) {
   chkStopLogHeld = check(hits, "chkStopLogHeld", tr("Not while the scanner is held"));
   hitForm->addRow(chkStopLog);
   hitForm->addRow(chkStopLogHeld);
-  layout->addWidget(hits);
 
   auto* files = new QGroupBox(tr("Files"), this);
   auto* fileForm = new QFormLayout(files);
@@ -98,12 +99,19 @@ TfrmRecording::TfrmRecording(QWidget* parent) : QDialog(parent) {
   fileForm->addRow(tr("Placeholders:"), lstSubs);
   chkPlaylist = check(files, "chkPlaylist", tr("Keep .m3u playlists per system and per group"));
   fileForm->addRow(chkPlaylist);
-  layout->addWidget(files);
+  // Side by side, so the window fits a small screen in height.
+  auto* top = new QHBoxLayout;
+  top->addWidget(hits, 1);
+  top->addWidget(files, 1);
+  layout->addLayout(top);
 
   tabFormats = new QTabWidget(this);
   tabEncoder = new QWidget(tabFormats);
   tabEncoder->setObjectName(QStringLiteral("tabEncoder"));
-  auto* encoder = new QFormLayout(tabEncoder);
+  // The encoder's settings on the left, the variable bit rate's beside them.
+  auto* encoderColumns = new QGridLayout(tabEncoder);
+  auto* encoder = new QFormLayout;
+  encoderColumns->addLayout(encoder, 0, 0);
   cmbStereoMode = combo(tabEncoder, "cmbStereoMode", ro::channelModes());
   cmbSamplingRate = combo(tabEncoder, "cmbSamplingRate", ro::sampleRates());
   cmbBitrateMode = combo(tabEncoder, "cmbBitrateMode", ro::bitrateModes());
@@ -121,7 +129,7 @@ TfrmRecording::TfrmRecording(QWidget* parent) : QDialog(parent) {
   vbr->addRow(tr("Lowest (kbit/s):"), cmbBitrateMin);
   vbr->addRow(tr("Highest (kbit/s):"), cmbBitrateMax);
   vbr->addRow(tr("Quality (0 best):"), cmbVBRQuality);
-  encoder->addRow(grpVBR);
+  encoderColumns->addWidget(grpVBR, 0, 1);
   chkFlagPrivate = check(tabEncoder, "chkFlagPrivate", tr("Private"));
   chkFlagCRC = check(tabEncoder, "chkFlagCRC", tr("CRC"));
   chkFlagCopyright = check(tabEncoder, "chkFlagCopyright", tr("Copyright"));
@@ -130,7 +138,9 @@ TfrmRecording::TfrmRecording(QWidget* parent) : QDialog(parent) {
   auto* flags = new QHBoxLayout;
   for (QCheckBox* c : {chkFlagPrivate, chkFlagCRC, chkFlagCopyright, chkFlagOriginal, chkWriteTags})
     flags->addWidget(c);
-  encoder->addRow(tr("MP3 flags:"), flags);
+  auto* flagRow = new QFormLayout;
+  flagRow->addRow(tr("MP3 flags:"), flags);
+  encoderColumns->addLayout(flagRow, 1, 0, 1, 2);
   tabPCM = new QWidget(tabFormats);
   tabPCM->setObjectName(QStringLiteral("tabPCM"));
   auto* pcm = new QFormLayout(tabPCM);

@@ -1,5 +1,6 @@
 #include "tfrmmanagelockouts.h"
 
+#include "app/ui/screenfit.h"
 #include "transfer/lockoutchanges.h"
 #include "transfer/lockoutlistmodel.h"
 
@@ -48,8 +49,11 @@ TfrmManageLockouts::TfrmManageLockouts(LockoutChanges& changes, bool connected, 
   lstLockouts->setModel(list_);
   lstLockouts->setRootIsDecorated(false);
   lstLockouts->setUniformRowHeights(true);
+  // Names take the room; the scanner's index numbers mean nothing to the user.
   lstLockouts->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  lstLockouts->header()->setSectionResizeMode(LockoutListModel::Name, QHeaderView::Stretch);
   lstLockouts->header()->setStretchLastSection(false);
+  lstLockouts->setColumnHidden(LockoutListModel::Index, true);
   lstLockouts->setToolTip(tr("Ticked entries are locked out"));
 
   lblStatus = new QLabel(this);
@@ -76,7 +80,7 @@ TfrmManageLockouts::TfrmManageLockouts(LockoutChanges& changes, bool connected, 
   layout->addWidget(split, 1);
   layout->addWidget(lblStatus);
   layout->addLayout(bottom);
-  resize(720, 440);
+  resizeToFit(this, QSize(720, 440));
 
   // The keyboard moves the current node as the mouse does.
   connect(lstSysGrp->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -1,6 +1,7 @@
 #include "tfrmoverride.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,18 +16,15 @@ TfrmOverride::TfrmOverride(QWidget* parent) : QDialog(parent) {
   note->setWordWrap(true);
   chkEnable = new QCheckBox(tr("&Override settings while writing"), this);
   chkAttenuation = new QCheckBox(tr("&Attenuation on"), this);
-  cmdOK = new QPushButton(tr("OK"), this);
-  cmdCancel = new QPushButton(tr("Cancel"), this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  cmdOK = buttons->button(QDialogButtonBox::Ok);
+  cmdCancel = buttons->button(QDialogButtonBox::Cancel);
   cmdOK->setDefault(true);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note);
   layout->addWidget(chkEnable);
   layout->addWidget(chkAttenuation);
-  layout->addLayout(buttons);
+  layout->addWidget(buttons);
   connect(chkEnable, &QCheckBox::toggled, this, &TfrmOverride::follow);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,8 +3,10 @@
 #include "tfrmoverride.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -13,14 +15,25 @@
 TfrmSelectSystems::TfrmSelectSystems(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Select Systems"));
   lstSystems = new QTreeWidget(this);
-  lstSystems->setHeaderLabels({QStringLiteral("System"), QStringLiteral("Quick Key"),
-                               QStringLiteral("Type"), QStringLiteral("Index")});
+  // The scanner's own index numbers mean nothing to the user: name, quick key and type only.
+  lstSystems->setHeaderLabels(
+      {QStringLiteral("System"), QStringLiteral("Quick Key"), QStringLiteral("Type")});
+  lstSystems->headerItem()->setToolTip(1, tr("The system's quick key; blank for none"));
+  lstSystems->headerItem()->setToolTip(
+      2, tr("CNV: conventional; the others are the trunking systems' kinds"));
   lstSystems->setRootIsDecorated(false);
   lstSystems->setMinimumWidth(460);
-  cmdAll = new QPushButton(QStringLiteral("All"), this);
-  cmdNone = new QPushButton(QStringLiteral("None"), this);
-  cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  // The name takes the room; the short columns keep what they need.
+  lstSystems->header()->setStretchLastSection(false);
+  lstSystems->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  lstSystems->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  lstSystems->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  cmdOK = buttonBox->button(QDialogButtonBox::Ok);
+  cmdCancel = buttonBox->button(QDialogButtonBox::Cancel);
+  // Ticking helpers stay with the list, apart from the dialog's own buttons.
+  cmdAll = new QPushButton(tr("All"), this);
+  cmdNone = new QPushButton(tr("None"), this);
   cmdOK->setDefault(true);
   grpOptions = new QGroupBox(QStringLiteral("Options"), this);
   chkClearLocal = new QCheckBox(QStringLiteral("Clear local programming"), grpOptions);
@@ -37,16 +50,15 @@ TfrmSelectSystems::TfrmSelectSystems(QWidget* parent) : QDialog(parent) {
   options->addWidget(chkRetainLockout);
   options->addWidget(cmdOverride, 0, Qt::AlignLeft);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(cmdAll);
-  buttons->addWidget(cmdNone);
-  buttons->addStretch();
-  buttons->addWidget(cmdOK);
-  buttons->addWidget(cmdCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstSystems);
   layout->addWidget(grpOptions);
-  layout->addLayout(buttons);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(cmdAll);
+  bottom->addWidget(cmdNone);
+  bottom->addStretch();
+  bottom->addWidget(buttonBox);
+  layout->addLayout(bottom);
 
   connect(cmdAll, &QPushButton::clicked, this, [this] { tickAll(true); });
   connect(cmdNone, &QPushButton::clicked, this, [this] { tickAll(false); });
@@ -80,8 +92,8 @@ void TfrmSelectSystems::setSelection(const SystemSelection& selection) {
   setWindowTitle(upload ? tr("Select Systems to Send") : tr("Select Systems"));
   lstSystems->clear();
   for (const SystemEntry& e : selection.entries) {
-    auto* item = new QTreeWidgetItem(
-        lstSystems, {e.name, SystemSelection::quickKeyText(e), e.type, QString::number(e.index)});
+    auto* item =
+        new QTreeWidgetItem(lstSystems, {e.name, SystemSelection::quickKeyText(e), e.type});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, e.ticked ? Qt::Checked : Qt::Unchecked);
     // Trunked systems and conventional ones look different, as in the programming tree.
@@ -89,8 +101,6 @@ void TfrmSelectSystems::setSelection(const SystemSelection& selection) {
                                                ? QStyle::SP_FileIcon
                                                : QStyle::SP_DriveNetIcon));
   }
-  for (int column = 0; column < lstSystems->columnCount(); ++column)
-    lstSystems->resizeColumnToContents(column);
   chkClearLocal->setVisible(!upload);
   chkResetScanner->setVisible(upload);
   chkRetainLockout->setVisible(upload);

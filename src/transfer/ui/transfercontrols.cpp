@@ -1,5 +1,6 @@
 #include "transfercontrols.h"
 
+#include "app/ui/actionicon.h"
 #include "app/ui/mainmenu.h"
 #include "app/vantorcore.h"
 #include "downloadwindow.h"
@@ -14,9 +15,13 @@
 TransferControls::TransferControls(VantorCore& core, MainMenu& menu, QToolBar& bar, QWidget* window)
     : QObject(window), core_(core), window_(window) {
   readItem = MainMenu::action(this, tr("&Read from Scanner..."), "mnuProgrammingRead");
-  downloadButton = MainMenu::action(this, tr("Download"), "btnBarDownload");
+  downloadButton = MainMenu::action(this, tr("Read from Scanner"), "btnBarDownload");
   writeItem = MainMenu::action(this, tr("&Write to Scanner..."), "mnuProgrammingWrite");
-  uploadButton = MainMenu::action(this, tr("Upload"), "btnBarUpload");
+  uploadButton = MainMenu::action(this, tr("Write to Scanner"), "btnBarUpload");
+  for (QAction* a : {readItem, downloadButton})
+    a->setIcon(actionIcon(ActionIcon::ReadFromScanner));
+  for (QAction* a : {writeItem, uploadButton})
+    a->setIcon(actionIcon(ActionIcon::WriteToScanner));
   for (QAction* a : {readItem, downloadButton})
     connect(a, &QAction::triggered, this, &TransferControls::download);
   for (QAction* a : {writeItem, uploadButton})
