@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimeEdit>
 #include <QtTest>
 
 class TestRecordingWindow : public QObject {
@@ -100,6 +101,11 @@ void TestRecordingWindow::formatPagesAndPlaceholders() {
   Q_EMIT w.lstSubs->itemDoubleClicked(w.lstSubs->item(4));
   QCOMPARE(w.txtTrunkFile->text(), "/rec/%tgid%");
   QCOMPARE(w.txtConvFile->text(), "");
+  // What happens at the maximum length is offered while there is one.
+  w.txtRecordingLRMaxDuration->setTime(QTime(0, 0));
+  QVERIFY(!w.cmbAfterStop->isEnabled() && !w.chkStopLog->isEnabled());
+  w.txtRecordingLRMaxDuration->setTime(QTime(0, 2, 30));
+  QVERIFY(w.cmbAfterStop->isEnabled() && w.chkStopLogHeld->isEnabled());
 }
 
 void TestRecordingWindow::quickRecordAndPlay() {

@@ -30,9 +30,9 @@ IconEntry entry(ActionIcon which) {
   case ActionIcon::SaveAs:
     return {"document-save-as", QStyle::SP_DialogSaveButton};
   case ActionIcon::New:
-    return {"document-new", QStyle::SP_FileIcon};
+    return {"edit-clear", QStyle::SP_DialogResetButton};
   case ActionIcon::NewSystem:
-    return {"list-add", QStyle::SP_FileDialogNewFolder};
+    return {"document-new", QStyle::SP_FileIcon};
   case ActionIcon::NewGroup:
     return {"folder-new", QStyle::SP_FileDialogNewFolder};
   case ActionIcon::Delete:

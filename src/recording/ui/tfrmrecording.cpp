@@ -71,6 +71,15 @@ TfrmRecording::TfrmRecording(QWidget* parent) : QDialog(parent) {
   chkStopLogHeld = check(hits, "chkStopLogHeld", tr("Not while the scanner is held"));
   hitForm->addRow(chkStopLog);
   hitForm->addRow(chkStopLogHeld);
+  // What happens at the maximum length only matters when there is one.
+  const auto followMaximum = [this] {
+    const bool limited = txtRecordingLRMaxDuration->time() != QTime(0, 0);
+    for (QWidget* w : {static_cast<QWidget*>(cmbAfterStop), static_cast<QWidget*>(chkStopLog),
+                       static_cast<QWidget*>(chkStopLogHeld)})
+      w->setEnabled(limited);
+  };
+  connect(txtRecordingLRMaxDuration, &QTimeEdit::timeChanged, this, followMaximum);
+  followMaximum();
 
   auto* files = new QGroupBox(tr("Files"), this);
   auto* fileForm = new QFormLayout(files);
