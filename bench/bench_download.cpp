@@ -6,7 +6,9 @@
 // talkgroups. --poll MS sets the queue's poll rate (default the link's own). The program's
 // turnaround, from a reply leaving the scanner to the next command reaching it, is shown
 // per command: it is what the program adds to the bound (with the pseudo-terminal's own
-// delivery both ways).
+// delivery both ways). --relay PROGRAM puts vantor-relay (that program) between the two, on
+// a loopback port: the same download through the relay's log-in and TCP, against the same
+// bound.
 
 #include "app/vantorcore.h"
 #include "base/waituntil.h"
@@ -22,6 +24,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 
 using namespace std::chrono_literals;
@@ -49,6 +53,32 @@ int main(int argc, char** argv) {
   VantorCore core(&prompter);
   core.settings().setValue(QStringLiteral("SerialPort"), paced.pty.devicePath());
   core.settings().setValue(QStringLiteral("SerialBaud"), QString::number(baud));
+  // Through the relay: it has the pseudo-terminal, the program the loopback port.
+  QProcess relay;
+  const qsizetype relayAt = app.arguments().indexOf(QStringLiteral("--relay"));
+  if (relayAt > 0 && relayAt + 1 < app.arguments().size()) {
+    const QString password = QStringLiteral("bench-relay");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VANTOR_RELAY_PASSWORD"), password);
+    relay.setProcessEnvironment(env);
+    relay.start(app.arguments().at(relayAt + 1),
+                {QStringLiteral("--serial"), paced.pty.devicePath(), QStringLiteral("--port"),
+                 QStringLiteral("0"), QStringLiteral("--user"), QStringLiteral("bench"),
+                 QStringLiteral("--baud"), QString::number(baud)});
+    waitUntil([&] { return relay.canReadLine() || relay.state() == QProcess::NotRunning; }, 10s);
+    const auto m = QRegularExpression(QStringLiteral(":(\\d+) for user"))
+                       .match(QString::fromUtf8(relay.readLine()));
+    if (!m.hasMatch()) {
+      out << "the relay did not start\n";
+      return 1;
+    }
+    core.settings().setValue(QStringLiteral("ConnectMethod"), 1);
+    core.settings().setValue(QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
+    core.settings().setValue(QStringLiteral("ServerPort"), m.captured(1));
+    core.settings().setValue(QStringLiteral("ServerUser"), QStringLiteral("bench"));
+    core.settings().setSecret(QStringLiteral("ServerPass"), password);
+    out << "through vantor-relay on port " << m.captured(1) << '\n';
+  }
   ScannerLink& link = core.link();
   core.applyLinkSettings();
   if (options.poll > 0)
@@ -76,5 +106,7 @@ int main(int argc, char** argv) {
       << " channels and TGIDs" << (result == Downloader::Result::Fetched ? "" : " (FAILED)")
       << '\n';
   paced.report(out, ms);
+  relay.terminate();
+  relay.waitForFinished(5000);
   return result == Downloader::Result::Fetched ? 0 : 1;
 }

@@ -18,8 +18,9 @@ virtual front panel, and imports from CSV, other programs' files, the
 clipboard and the RadioReference feed.
 .
 The package holds the desktop program vantor, the command-line tool
-vantor-cli and the virtual scanner vantor-sim, which the program's --demo
-mode runs.")
+vantor-cli, the relay server vantor-relay that serves a scanner to Vantor
+over the network, and the virtual scanner vantor-sim, which the program's
+--demo mode runs.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "vantor")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

@@ -7,6 +7,7 @@
 #include "linklease.h"
 #include "model/programmingstore.h"
 #include "model/scannermodel.h"
+#include "relayprotocol.h"
 #include "relaytransport.h"
 #include "serialtransport.h"
 #include "vantorversion.h"
@@ -241,13 +242,13 @@ void ScannerLink::authUser(const QByteArray& text) {
     }
     if (log_.tracesSerial())
       log(QStringLiteral("S>> VTR,AUTH,") + user + QStringLiteral(",********"));
-    relay_->writeLine(QByteArrayLiteral("VTR,AUTH,") + user.toLatin1() + ',' + password.toLatin1());
+    relay_->writeLine(relayprotocol::logInLine(user.toLatin1(), password.toLatin1()));
     break;
   }
   case AuthSent:
     log(QStringLiteral("in auth sent state, got reply from server of ") +
         QString::fromLatin1(text));
-    if (text.trimmed() == "VTR,AUTHSTATE,OK") {
+    if (text.trimmed() == relayprotocol::kAccepted) {
       log(QStringLiteral("authUser(): Authentication accepted by server."));
       authState_ = AuthAccepted;
     } else {

@@ -58,10 +58,6 @@ void LinkSession::handleLine(const QByteArray& line) {
     tracer_(QByteArrayLiteral(">>"), line);
   if (faults_.silentAfter > 0 && commands_ > faults_.silentAfter)
     return;
-  if (framing_ != Framing::Serial && refused_.contains(QString::fromLatin1(line.left(3)))) {
-    schedule(frame(QByteArrayLiteral("VTR,NOPERM")), 0);
-    return;
-  }
   const QString command = QString::fromLatin1(line);
   const QByteArray reply = faults_.errorOn.contains(command) ? QByteArrayLiteral("ERR")
                            : faults_.answerOn.contains(command)

@@ -50,8 +50,6 @@ public:
   void setTracer(std::function<void(const QByteArray& direction, const QByteArray&)> tracer) {
     tracer_ = std::move(tracer);
   }
-  // Commands the relay refuses with VTR,NOPERM instead of passing them on.
-  void setRefused(const QStringList& codes) { refused_ = codes; }
 
   // Bytes from the controller.
   void feed(const QByteArray& bytes);
@@ -75,7 +73,6 @@ private:
   Faults faults_;
   int baud_ = 0;
   int latencyMs_ = 0;
-  QStringList refused_;
   std::function<void(const QByteArray&, const QByteArray&)> tracer_;
   QByteArray buffer_;
   int commands_ = 0;

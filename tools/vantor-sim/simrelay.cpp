@@ -1,86 +1,66 @@
 #include "simrelay.h"
 
+#include "link/relaygate.h"
 #include "simscanner.h"
-
-#include <QTcpServer>
-#include <QTcpSocket>
 
 namespace vsim {
 
 namespace {
-// Per-connection state, kept on the socket.
-constexpr const char* kAuthed = "vsimAuthed";
-constexpr const char* kBuffer = "vsimBuffer";
+
+RelayGateOptions gateOptions(const RelayOptions& o) {
+  RelayGateOptions g;
+  g.serverName = "vantor-sim relay";
+  g.user = o.user.toLatin1();
+  g.password = o.password.toLatin1();
+  g.refused = o.refused;
+  g.crlf = o.crlf;
+  // A test peer: wrong log-ins are answered at once and never lock an address out.
+  g.failDelayMs = 0;
+  g.failLimit = 0;
+  g.idleLimitMs = 0;
+  return g;
+}
+
 } // namespace
 
 RelayServer::RelayServer(Scanner* scanner, const RelayOptions& options, QObject* parent)
-    : QObject(parent), scanner_(scanner), options_(options), server_(new QTcpServer(this)) {
-  connect(server_, &QTcpServer::newConnection, this, &RelayServer::accept);
+    : QObject(parent), scanner_(scanner), options_(options),
+      gate_(new RelayGate(gateOptions(options), this)) {
+  connect(gate_, &RelayGate::report, this, [this](const QString& text) {
+    if (tracer_)
+      tracer_(QByteArrayLiteral("##"), text.toLatin1());
+  });
+  connect(gate_, &RelayGate::clientLoggedIn, this, &RelayServer::startSession);
+  connect(gate_, &RelayGate::clientGone, this, [this] {
+    delete session_;
+    session_ = nullptr;
+  });
+  connect(gate_, &RelayGate::commandReceived, this, [this](const QByteArray& line) {
+    if (session_)
+      session_->feed(line + '\r');
+  });
 }
 
+RelayServer::~RelayServer() = default;
+
 bool RelayServer::listen(const QHostAddress& address, quint16 port, QString* error) {
-  if (!server_->listen(address, port)) {
-    *error = server_->errorString();
-    return false;
-  }
-  return true;
+  return gate_->listen(address, port, error);
 }
 
 quint16 RelayServer::port() const {
-  return server_->serverPort();
+  return gate_->port();
 }
 
-void RelayServer::accept() {
-  while (QTcpSocket* socket = server_->nextPendingConnection()) {
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readClient(socket); });
-    socket->write("VTR,HELLO,vantor-sim relay\r\n");
-  }
-}
-
-void RelayServer::readClient(QTcpSocket* socket) {
-  if (socket->property(kAuthed).toBool()) {
-    if (auto* session = socket->findChild<LinkSession*>())
-      session->feed(socket->readAll());
-    return;
-  }
-  QByteArray buffer = socket->property(kBuffer).toByteArray() + socket->readAll();
-  const qsizetype end = buffer.indexOf('\n');
-  if (end < 0) {
-    socket->setProperty(kBuffer, buffer);
-    return;
-  }
-  const QByteArray line = buffer.left(end).trimmed();
-  const QByteArray rest = buffer.mid(end + 1);
-  const QList<QByteArray> f = line.split(',');
-  const bool ok = f.size() == 4 && f[0] == "VTR" && f[1] == "AUTH" &&
-                  QString::fromLatin1(f[2]) == options_.user && !options_.password.isEmpty() &&
-                  QString::fromLatin1(f[3]) == options_.password;
+// Each client gets a conversation of its own; the scanner's state carries on between them.
+void RelayServer::startSession() {
+  delete session_;
+  session_ = new LinkSession(scanner_, options_.crlf ? Framing::RelayCrLf : Framing::Relay,
+                             options_.faults, this);
+  session_->setPacing(options_.baud, options_.latencyMs);
   if (tracer_)
-    tracer_(QByteArrayLiteral("##"),
-            QByteArrayLiteral("log-in by ") + f.value(2) +
-                (ok ? QByteArrayLiteral(" accepted") : QByteArrayLiteral(" refused")));
-  if (!ok) {
-    socket->write("VTR,AUTHSTATE,FAIL\r\n");
-    socket->disconnectFromHost();
-    return;
-  }
-  socket->setProperty(kAuthed, true);
-  socket->write(options_.crlf ? "VTR,AUTHSTATE,OK\r\n" : "VTR,AUTHSTATE,OK");
-  socket->flush();
-  auto* session = new LinkSession(scanner_, options_.crlf ? Framing::RelayCrLf : Framing::Relay,
-                                  options_.faults, socket);
-  session->setPacing(options_.baud, options_.latencyMs);
-  session->setRefused(options_.refused);
-  if (tracer_)
-    session->setTracer(tracer_);
-  connect(session, &LinkSession::write, socket, [socket](const QByteArray& bytes) {
-    socket->write(bytes);
-    socket->flush();
-  });
-  if (!rest.isEmpty())
-    session->feed(rest);
+    session_->setTracer(tracer_);
+  // The session frames its replies itself (and splits or merges them when asked to).
+  connect(session_, &LinkSession::write, gate_, &RelayGate::write);
 }
 
 } // namespace vsim

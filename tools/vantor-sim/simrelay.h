@@ -1,7 +1,7 @@
 #pragma once
 
-// The relay side: a TCP server that greets, takes the one-line log-in
-// "VTR,AUTH,<user>,<password>" and then carries the scanner's lines.
+// The relay side: the scanner behind the relay server's log-in, with the link's pacing and
+// the faults chosen for the run.
 
 #include "simlink.h"
 
@@ -10,8 +10,7 @@
 #include <QStringList>
 #include <functional>
 
-class QTcpServer;
-class QTcpSocket;
+class RelayGate;
 
 namespace vsim {
 
@@ -31,6 +30,7 @@ class RelayServer : public QObject {
   Q_OBJECT
 public:
   RelayServer(Scanner* scanner, const RelayOptions& options, QObject* parent = nullptr);
+  ~RelayServer() override;
 
   bool listen(const QHostAddress& address, quint16 port, QString* error);
   quint16 port() const;
@@ -39,12 +39,12 @@ public:
   }
 
 private:
-  void accept();
-  void readClient(QTcpSocket* socket);
+  void startSession();
 
   Scanner* scanner_;
   RelayOptions options_;
-  QTcpServer* server_;
+  RelayGate* gate_;
+  LinkSession* session_ = nullptr;
   std::function<void(const QByteArray&, const QByteArray&)> tracer_;
 };
 
