@@ -1,6 +1,7 @@
 #include "relayprotocol.h"
 
 #include <QList>
+#include <algorithm>
 
 namespace relayprotocol {
 

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -70,7 +71,7 @@ void TestRelayGate::logInThenLinesBothWays() {
   QVERIFY(c.until("\r\n").startsWith("VTR,HELLO,vantor-relay"));
   // The first command may come in the same write as the log-in.
   c.socket.write("VTR,AUTH,alice," + kPassword + "\r\nMDL\r");
-  QCOMPARE(c.until("OK"), QByteArray("VTR,AUTHSTATE,OK\r\n"));
+  QCOMPARE(c.until("OK\r\n"), QByteArray("VTR,AUTHSTATE,OK\r\n"));
   QTRY_COMPARE(commands.size(), 1);
   QCOMPARE(commands.at(0).at(0).toByteArray(), QByteArray("MDL"));
   gate.sendReply("MDL,BCD996T");
@@ -88,10 +89,10 @@ void TestRelayGate::chosenCommandsAreRefused() {
   QSignalSpy commands(&gate, &RelayGate::commandReceived);
   Client c(gate.port());
   c.logIn();
-  c.until("OK");
+  c.until("OK\r\n");
   for (const QByteArray refused : {"PRG", "prg", "CLR,1"}) {
     c.socket.write(refused + "\r\n");
-    QCOMPARE(c.until("PERM"), QByteArray("VTR,NOPERM\r\n"));
+    QCOMPARE(c.until("PERM\r\n"), QByteArray("VTR,NOPERM\r\n"));
   }
   c.socket.write("PRGX\r\n"); // another command that starts alike
   QTRY_COMPARE(commands.size(), 1);
@@ -124,7 +125,7 @@ void TestRelayGate::wrongLogInsAreSlowedThenLockedOut() {
     QElapsedTimer answered;
     answered.start();
     c.socket.write("VTR,AUTH,alice,guess" + QByteArray::number(attempt) + "\r\nMDL\r\n");
-    QCOMPARE(c.until("FAIL"), QByteArray("VTR,AUTHSTATE,FAIL\r\n"));
+    QCOMPARE(c.until("FAIL\r\n"), QByteArray("VTR,AUTHSTATE,FAIL\r\n"));
     waits << answered.elapsed();
     QVERIFY(c.closed());
   }
@@ -141,7 +142,7 @@ void TestRelayGate::wrongLogInsAreSlowedThenLockedOut() {
   QVERIFY(!gate.hasClient());
   QVERIFY(reports.filter("refused").size() >= 10);
   for (const QString& r : std::as_const(reports))
-    QVERIFY2(!r.contains("guess") && !r.contains(kPassword), qPrintable(r));
+    QVERIFY2(!r.contains("guess") && !r.contains(QString::fromLatin1(kPassword)), qPrintable(r));
 }
 
 void TestRelayGate::oneClientAtATime() {
@@ -151,11 +152,11 @@ void TestRelayGate::oneClientAtATime() {
   QSignalSpy gone(&gate, &RelayGate::clientGone);
   auto first = std::make_unique<Client>(gate.port());
   first->logIn();
-  first->until("OK");
+  first->until("OK\r\n");
   {
     Client second(gate.port());
     second.logIn();
-    QCOMPARE(second.until("BUSY"), QByteArray("VTR,BUSY\r\n"));
+    QCOMPARE(second.until("BUSY\r\n"), QByteArray("VTR,BUSY\r\n"));
     QVERIFY(second.closed());
   }
   first->socket.write("MDL\r\n");
@@ -167,7 +168,7 @@ void TestRelayGate::oneClientAtATime() {
   QTRY_COMPARE(gone.size(), 1);
   Client third(gate.port());
   third.logIn();
-  QCOMPARE(third.until("OK"), QByteArray("VTR,AUTHSTATE,OK\r\n"));
+  QCOMPARE(third.until("OK\r\n"), QByteArray("VTR,AUTHSTATE,OK\r\n"));
 }
 
 void TestRelayGate::silentClientsAreDropped_data() {
@@ -187,7 +188,7 @@ void TestRelayGate::silentClientsAreDropped() {
   Client c(gate.port());
   if (logsIn) {
     c.logIn();
-    c.until("OK");
+    c.until("OK\r\n");
     // Commands keep it; silence ends it.
     for (int i = 0; i < 3; ++i) {
       QTest::qWait(150);

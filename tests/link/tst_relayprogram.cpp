@@ -127,16 +127,23 @@ void TestRelayProgram::servesTheScannerAsIfDirect() {
   sim.reset();
   QTest::qWait(500);
   sim = startScanner(link);
+  QByteArray relaySaid;
   QVERIFY(waitUntil(
-      [&] { return relay.process.readAllStandardError().contains("scanner back on"); }, 20s));
+      [&] {
+        relaySaid += relay.process.readAllStandardError();
+        return relaySaid.contains("scanner back on");
+      },
+      20s));
+  QVERIFY(relaySaid.contains("scanner gone from"));
   const CliRun again = cli(QStringList{"probe"} + viaRelay);
   QCOMPARE(again.exitCode, 0);
   QCOMPARE(again.out, directProbe.out);
 
   relay.process.terminate();
   QVERIFY(relay.process.waitForFinished(5000));
-  const QByteArray said = relay.process.readAll() + relay.process.readAllStandardError();
-  QVERIFY(!said.contains(kPassword.toLatin1()));
+  relaySaid += listening.toUtf8() + relay.process.readAll() + relay.process.readAllStandardError();
+  QVERIFY(relaySaid.contains("log-in by bob refused"));
+  QVERIFY(!relaySaid.contains(kPassword.toLatin1()) && !relaySaid.contains("not-it"));
 }
 
 QTEST_GUILESS_MAIN(TestRelayProgram)

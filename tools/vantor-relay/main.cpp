@@ -15,6 +15,7 @@
 #include <QHostAddress>
 #include <QTime>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
