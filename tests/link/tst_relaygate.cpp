@@ -27,7 +27,8 @@ RelayGateOptions options() {
 struct Client {
   explicit Client(quint16 port) {
     socket.connectToHost(QHostAddress::LocalHost, port);
-    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::ConnectedState, 2000);
+    // Connected, or already let go again by a gate that refuses the address at once.
+    QVERIFY(socket.waitForConnected(2000));
   }
   // Waits until what came in contains text; returns all of it and forgets it.
   QByteArray until(const QByteArray& text, int ms = 3000) {
