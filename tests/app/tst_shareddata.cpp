@@ -93,7 +93,8 @@ void TestSharedData::everyProgramPrintsTheOneVersion() {
   const QList<std::pair<QString, QString>> programs = {
       {QStringLiteral(VANTOR_GUI_PATH), "vantor " + version},
       {QStringLiteral(VANTOR_CLI_PATH), "vantor-cli " + version},
-      {QStringLiteral(VANTOR_SIM_PATH), "vantor-sim " + version}};
+      {QStringLiteral(VANTOR_SIM_PATH), "vantor-sim " + version},
+      {QStringLiteral(VANTOR_RELAY_PATH), "vantor-relay " + version}};
   for (const auto& [path, expected] : programs) {
     QProcess p;
     // No display: --version must answer before any window system is asked for.
