@@ -18,22 +18,6 @@ QByteArray endOf(bool crlf) {
   return crlf ? QByteArrayLiteral("\r\n") : QByteArray();
 }
 
-// The first line of bytes (CR, LF or CR LF ends it) and what follows it; nothing while the
-// line is incomplete.
-bool splitLine(const QByteArray& bytes, QByteArray* line, QByteArray* rest) {
-  const qsizetype cr = bytes.indexOf('\r');
-  const qsizetype lf = bytes.indexOf('\n');
-  qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
-  if (end < 0)
-    return false;
-  *line = bytes.left(end);
-  qsizetype next = end + 1;
-  if (bytes.at(end) == '\r' && next < bytes.size() && bytes.at(next) == '\n')
-    ++next;
-  *rest = bytes.mid(next);
-  return true;
-}
-
 } // namespace
 
 RelayGate::RelayGate(RelayGateOptions options, QObject* parent)
@@ -96,7 +80,7 @@ void RelayGate::accept() {
       if (socket != client_)
         return;
       client_.clear();
-      pending_.clear();
+      commands_.clear();
       Q_EMIT report(QStringLiteral("client %1 left").arg(addressOf(socket)));
       Q_EMIT clientGone();
     });
@@ -117,27 +101,29 @@ void RelayGate::drop(QTcpSocket* socket, const QString& why) {
 
 void RelayGate::readFrom(QTcpSocket* socket) {
   if (socket == client_) {
-    takeCommands(socket->readAll());
+    takeCommands(commands_.feed(socket->readAll()));
     return;
   }
   if (!socket->property(kLoggingIn).toBool()) {
     socket->readAll(); // after a refusal nothing more is heard
     return;
   }
-  const QByteArray bytes = socket->property(kLogInBuffer).toByteArray() + socket->readAll();
-  QByteArray line, rest;
-  if (!splitLine(bytes, &line, &rest)) {
+  LineFramer framer(LineFramer::Mode::AnyEnd);
+  QList<QByteArray> lines =
+      framer.feed(socket->property(kLogInBuffer).toByteArray() + socket->readAll());
+  if (lines.isEmpty()) {
     // A log-in line is short; a peer that sends more without a line end is not logging in.
-    if (bytes.size() > 1024)
+    if (framer.pending().size() > 1024)
       drop(socket, QStringLiteral("no log-in line"));
     else
-      socket->setProperty(kLogInBuffer, bytes);
+      socket->setProperty(kLogInBuffer, framer.pending());
     return;
   }
   socket->setProperty(kLogInBuffer, QVariant());
-  logIn(socket, line.trimmed());
-  if (socket == client_ && !rest.isEmpty())
-    takeCommands(rest);
+  logIn(socket, lines.takeFirst().trimmed());
+  // Commands that came in the log-in's write, and the start of the next one.
+  if (socket == client_)
+    takeCommands(lines + commands_.feed(framer.takePending()));
 }
 
 void RelayGate::logIn(QTcpSocket* socket, const QByteArray& line) {
@@ -159,7 +145,7 @@ void RelayGate::logIn(QTcpSocket* socket, const QByteArray& line) {
   }
   failures_.remove(addressOf(socket));
   client_ = socket;
-  pending_.clear();
+  commands_.clear();
   Q_EMIT report(QStringLiteral("log-in by %1 accepted").arg(QString::fromLatin1(user)));
   socket->write(QByteArray(relayprotocol::kAccepted) + endOf(options_.crlf));
   socket->flush();
@@ -195,13 +181,12 @@ void RelayGate::refuseLogIn(QTcpSocket* socket, const QByteArray& user) {
   });
 }
 
-void RelayGate::takeCommands(const QByteArray& bytes) {
+void RelayGate::takeCommands(const QList<QByteArray>& lines) {
   if (auto* idle = client_ ? client_->findChild<QTimer*>(QStringLiteral("idle")) : nullptr)
     idle->start();
-  pending_ += bytes;
-  QByteArray line, rest;
-  while (client_ && splitLine(pending_, &line, &rest)) {
-    pending_ = rest;
+  for (QByteArray line : lines) {
+    if (!client_)
+      return;
     line = line.trimmed();
     if (line.isEmpty())
       continue;

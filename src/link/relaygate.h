@@ -7,6 +7,8 @@
 // is refused for a while, a client that does not log in or goes quiet is dropped, and a
 // second client is refused while one is served. The password is never reported.
 
+#include "transport.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
@@ -67,7 +69,7 @@ private:
   void readFrom(QTcpSocket* socket);
   void logIn(QTcpSocket* socket, const QByteArray& line);
   void refuseLogIn(QTcpSocket* socket, const QByteArray& user);
-  void takeCommands(const QByteArray& bytes);
+  void takeCommands(const QList<QByteArray>& lines);
   bool lockedOut(const QString& address);
   void drop(QTcpSocket* socket, const QString& why);
   static QString addressOf(const QTcpSocket* socket);
@@ -75,7 +77,7 @@ private:
   RelayGateOptions options_;
   QTcpServer* server_;
   QPointer<QTcpSocket> client_;
-  QByteArray pending_; // the client's bytes waiting for their line end
+  LineFramer commands_{LineFramer::Mode::AnyEnd}; // the client's lines
   QHash<QString, Failures> failures_;
   QElapsedTimer clock_;
 };
